@@ -1,0 +1,89 @@
+#include "app/Program.h"
+
+#include "landscape/Ground.h"
+#include "landscape/Smoothing.h"
+#include "landscape/Volcano.h"
+#include "sky/Moon.h"
+#include "sky/Palettes.h"
+#include "sky/Stars.h"
+
+namespace {
+
+bool IsNo(const KeyString& key) {
+  // Upper-casing changes only a..z, so "N" is the one-byte key n or N.
+  return key.length == 1 && (key.bytes[0] == 'n' || key.bytes[0] == 'N');
+}
+
+KeyString AwaitAnswer(Keyboard& keyboard) {
+  KeyString answer;
+  do {
+    answer = keyboard.PollKey();
+  } while (answer.Empty());
+  return answer;
+}
+
+}  // namespace
+
+void Program::Run() {
+  try {
+    try {
+      AskQuestions();
+      Pause();
+      PaintScene();
+      Animate();
+    } catch (const FatalErrorSignal& failure) {
+      FatalError(services, failure.message, failure.where);
+    } catch (const BreakSignal&) {
+      BreakProgram(services);
+    }
+  } catch (const ProgramEnded&) {
+  } catch (const BreakSignal&) {
+    // A second break while the failure screen waits ends at once.
+  }
+}
+
+void Program::AskQuestions() {
+  Display& display = services.display;
+  display.SetGraphicsMode();
+  display.ClearScreen();
+  display.PrintLine("Ar tikras menulis?(t/n)");
+  answer = AwaitAnswer(services.keyboard);
+  variables.smoothMoon = IsNo(answer) ? 1 : 0;
+  display.PrintLine("Ar spavas keisti?(t/n)");
+  answer = AwaitAnswer(services.keyboard);
+  variables.changeColours = IsNo(answer) ? 0 : 1;
+}
+
+void Program::Pause() {
+  constexpr long double SECONDS_PER_DAY = 86400.0L;
+  const float start = services.clock.SecondsSinceMidnight();
+  long double elapsed = 0;
+  do {
+    const float latest = services.clock.SecondsSinceMidnight();
+    elapsed = static_cast<long double>(latest) - start;
+    // The clock starts again at midnight; count the time across it.
+    if (elapsed < 0) elapsed += SECONDS_PER_DAY;
+  } while (!(elapsed > 1));
+}
+
+void Program::PaintScene() {
+  services.display.ClearScreen();
+  services.random.Seed(static_cast<double>(services.clock.SecondsSinceMidnight()));
+  services.display.PrintLine("Palaukite...");
+  DrawGround(services);
+  DrawVolcano(services);
+  ShowHintAndSmooth(services);
+  SetPaletteCalm(services.display);
+  DrawStars(services);
+  DrawMoon(services, variables.smoothMoon);
+}
+
+void Program::Animate() {
+  variables.craterX = 190;
+  variables.craterY = 230;
+  variables.fireSwitch = -1;
+  variables.smokeSwitch = -1;
+  FillLaunchTables(services, eruption);
+  services.backend.EruptionReady();
+  RunEruption(services, eruption, variables);
+}

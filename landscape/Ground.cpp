@@ -1,0 +1,5 @@
+#include "landscape/Ground.h"
+
+#include "platform/Services.h"
+
+void DrawGround(Services&) {}

@@ -1,0 +1,5 @@
+#include "landscape/Volcano.h"
+
+#include "platform/Services.h"
+
+void DrawVolcano(Services&) {}

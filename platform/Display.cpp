@@ -1,0 +1,187 @@
+#include "platform/Display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Backend.h"
+#include "platform/Font.h"
+#include "platform/Numbers.h"
+
+std::int16_t ScreenCoordinate(float value, const char* where) {
+  // Every float from -2^31 up to the largest float below 2^31 rounds into 32 bits.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) {
+    RaiseFatalError(OVERFLOW_MESSAGE, where);
+  }
+  const auto rounded = static_cast<std::int32_t>(std::lrint(value));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded & 0xFFFF));
+}
+
+Display::Display(Backend& backend) : backend_(backend) {}
+
+void Display::Pace() {
+  const std::uint64_t interval = backend_.Pace();
+  nextPace_ = interval >= NEVER_AGAIN - work_ ? NEVER_AGAIN : work_ + std::max<std::uint64_t>(interval, 1);
+}
+
+void Display::SetGraphicsMode() {
+  pixels_.fill(0);
+  palette_ = DEFAULT_PALETTE;
+  textRow_ = 1;
+  textColumn_ = 1;
+  textColour_ = 15;
+  NoteWork();
+}
+
+void Display::ClearScreen() {
+  pixels_.fill(0);
+  textRow_ = 1;
+  textColumn_ = 1;
+  NoteWork();
+}
+
+void Display::SetTextCursor(std::int16_t row, std::int16_t column) {
+  if (row < 1 || row > TEXT_ROWS || column < 1 || column > TEXT_COLUMNS) {
+    RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SetTextCursor");
+  }
+  textRow_ = row;
+  textColumn_ = column;
+}
+
+void Display::SetTextColour(ColourIndex colour) {
+  if (colour < 0 || colour >= PALETTE_SIZE) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SetTextColour");
+  textColour_ = colour;
+}
+
+void Display::SetPaletteEntry(ColourIndex attribute, PaletteValue colour) {
+  constexpr PaletteValue SIX_BIT_COMPONENTS = 0x003F3F3F;
+  if (attribute < 0 || attribute >= PALETTE_SIZE ||
+      (colour != -1 && (colour & ~SIX_BIT_COMPONENTS) != 0)) {
+    RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SetPaletteEntry");
+  }
+  if (colour != -1) {
+    palette_[attribute] = {static_cast<std::uint8_t>(colour & 0xFF),
+                           static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                           static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+  }
+  NoteWork();
+}
+
+void Display::PrintLine(std::string_view text) {
+  for (const char character : text) {
+    // Text never runs past column 80 in the picture; if it did it would wrap.
+    if (textColumn_ > TEXT_COLUMNS) {
+      NextTextRow();
+      textColumn_ = 1;
+    }
+    PaintCell(static_cast<std::uint8_t>(character));
+    ++textColumn_;
+  }
+  NextTextRow();
+  textColumn_ = 1;
+  NoteWork();
+}
+
+void Display::PaintCell(std::uint8_t character) {
+  const GlyphRows& glyph = Glyph(character);
+  const int left = (textColumn_ - 1) * CELL_WIDTH;
+  const int top = (textRow_ - 1) * CELL_HEIGHT;
+  const auto ink = static_cast<std::uint8_t>(textColour_);
+  for (int row = 0; row < CELL_HEIGHT; ++row) {
+    for (int column = 0; column < CELL_WIDTH; ++column) {
+      const bool set = (glyph[row] >> (7 - column)) & 1;
+      pixels_[Index(left + column, top + row)] = set ? ink : 0;
+    }
+  }
+}
+
+void Display::NextTextRow() {
+  if (textRow_ < TEXT_ROWS) {
+    ++textRow_;
+    return;
+  }
+  // Below the last row the text scrolls up by one cell row, as on a text screen.
+  constexpr int BAND = SCREEN_WIDTH * CELL_HEIGHT;
+  std::copy(pixels_.begin() + BAND, pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - BAND, pixels_.end(), std::uint8_t{0});
+}
+
+void Display::DrawLine(float x1, float y1, float x2, float y2, std::int16_t colour) {
+  int startX = ScreenCoordinate(x1, "DrawLine");
+  int startY = ScreenCoordinate(y1, "DrawLine");
+  int endX = ScreenCoordinate(x2, "DrawLine");
+  int endY = ScreenCoordinate(y2, "DrawLine");
+  const std::uint8_t attribute = ShapeAttribute(colour);
+  if (endX < startX) {
+    std::swap(startX, endX);
+    std::swap(startY, endY);
+  }
+  const std::int64_t dx = endX - startX;
+  const std::int64_t dy = endY - startY;
+  const std::int64_t absDy = std::llabs(dy);
+  const int sign = dy < 0 ? -1 : 1;
+  // The minor coordinate steps once the true line is a quarter pixel past the current one.
+  if (dx == 0) {
+    for (int y = std::min(startY, endY); y <= std::max(startY, endY); ++y) Plot(startX, y, attribute);
+  } else if (absDy < dx) {
+    for (std::int64_t j = 0; j <= dx; ++j) {
+      const std::int64_t minor = (4 * j * absDy + 3 * dx) / (4 * dx);
+      Plot(static_cast<int>(startX + j), static_cast<int>(startY + sign * minor), attribute);
+    }
+  } else {
+    for (std::int64_t j = 0; j <= absDy; ++j) {
+      const std::int64_t minor = (4 * j * dx + 3 * absDy) / (4 * absDy);
+      Plot(static_cast<int>(startX + minor), static_cast<int>(startY + sign * j), attribute);
+    }
+  }
+  NoteWork();
+}
+
+void Display::FillBox(float x1, float y1, float x2, float y2, std::int16_t colour) {
+  const int ax = ScreenCoordinate(x1, "FillBox");
+  const int ay = ScreenCoordinate(y1, "FillBox");
+  const int bx = ScreenCoordinate(x2, "FillBox");
+  const int by = ScreenCoordinate(y2, "FillBox");
+  const std::uint8_t attribute = ShapeAttribute(colour);
+  const int left = std::max(std::min(ax, bx), 0);
+  const int right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
+  const int top = std::max(std::min(ay, by), 0);
+  const int bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) pixels_[Index(x, y)] = attribute;
+  }
+  NoteWork();
+}
+
+void Display::DrawCircle(float centreX, float centreY, float radius, std::int16_t colour) {
+  const int cx = ScreenCoordinate(centreX, "DrawCircle");
+  const int cy = ScreenCoordinate(centreY, "DrawCircle");
+  if (colour < -1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
+  if (std::isnan(radius)) RaiseFatalError(OVERFLOW_MESSAGE, "DrawCircle");
+  if (radius < 0) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
+  const long double rounded = RoundHalfEven(radius);
+  if (rounded > 32767.0L) RaiseFatalError(OVERFLOW_MESSAGE, "DrawCircle");
+  const std::uint8_t attribute = ShapeAttribute(colour);
+
+  int x = 0;
+  int y = static_cast<int>(rounded);
+  int d = 1 - y;
+  for (;;) {
+    Plot(cx + x, cy + y, attribute);
+    Plot(cx - x, cy + y, attribute);
+    Plot(cx + x, cy - y, attribute);
+    Plot(cx - x, cy - y, attribute);
+    Plot(cx + y, cy + x, attribute);
+    Plot(cx - y, cy + x, attribute);
+    Plot(cx + y, cy - x, attribute);
+    Plot(cx - y, cy - x, attribute);
+    if (x >= y) break;
+    if (d >= 0) {
+      d += 2 - 2 * y;
+      --y;
+    }
+    d += 2 * x + 3;
+    ++x;
+  }
+  NoteWork();
+}

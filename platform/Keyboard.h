@@ -1,0 +1,77 @@
+#pragma once
+// Keys in the order they were typed. A key with a character is one byte, its code as
+// typed (Esc 27, Enter 13); a key without one is two bytes, 0 then its key code.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ProgramEnd.h"
+
+class Backend;
+class Display;
+
+struct KeyString {
+  std::uint8_t length = 0;  // 0, 1 or 2
+  std::array<std::uint8_t, 2> bytes{};
+
+  static KeyString Character(std::uint8_t code) { return {1, {code, 0}}; }
+  static KeyString Extended(std::uint8_t keyCode) { return {2, {0, keyCode}}; }
+  bool Empty() const { return length == 0; }
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(bytes.data()), length};
+  }
+  friend bool operator==(const KeyString& a, const KeyString& b) { return a.View() == b.View(); }
+};
+
+// A bounded queue: keys beyond its capacity are dropped, so typing never blocks.
+class KeyQueue {
+ public:
+  static constexpr int CAPACITY = 64;  // keys, each of one or two bytes
+
+  bool Push(KeyString key);  // false when the key was dropped (queue full or empty key)
+  bool Empty() const { return count_ == 0; }
+  int Size() const { return count_; }  // bytes waiting
+  KeyString PopKey();                  // the oldest key, whole
+  std::uint8_t PopByte();              // only its first byte; the rest stays queued
+  void Clear() { count_ = 0; }
+
+ private:
+  // One slot per byte; `startsExtended` marks the 0 that leads a two-byte key.
+  struct Slot {
+    std::uint8_t byte;
+    bool startsExtended;
+  };
+  std::array<Slot, CAPACITY * 2> slots_{};
+  int head_ = 0;
+  int count_ = 0;
+};
+
+class Keyboard {
+ public:
+  Keyboard(Backend& backend, const Display& display);
+
+  // The oldest key, or the empty string at once when none is waiting.
+  KeyString PollKey() {
+    if (!queue_.Empty()) return queue_.PopKey();
+    NoteEmptyPoll();
+    return {};
+  }
+  // Waits for a key and returns its first byte (0 for a key without a character).
+  std::uint8_t WaitKey();
+
+  KeyQueue& Queue() { return queue_; }
+
+ private:
+  void NoteEmptyPoll();
+
+  Backend& backend_;
+  const Display& display_;
+  KeyQueue queue_;
+  std::uint64_t workAtLastEmptyPoll_ = NEVER_POLLED;
+  static constexpr std::uint64_t NEVER_POLLED = ~std::uint64_t{0};
+};
+
+// The painting steps' poll: any key ends the program.
+inline void EndProgramOnKey(Keyboard& keyboard) {
+  if (!keyboard.PollKey().Empty()) EndProgram();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The services every part of the picture works through, bundled for one run. Built
+// fresh for each run (a test builds its own), attached to one backend.
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/Keyboard.h"
+#include "platform/RandomSource.h"
+
+struct Services {
+  explicit Services(Backend& outside)
+      : backend(outside), display(outside), keyboard(outside, display), clock(outside, display) {
+    backend.Attach(display, keyboard.Queue());
+  }
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  Backend& backend;
+  Display display;
+  Keyboard keyboard;
+  Clock clock;
+  RandomSource random;
+};
+
+// Shows the failure on the screen, waits for one key and ends the program.
+[[noreturn]] void FatalError(Services& services, const char* message, const char* where);
+// The break key: the queue emptied, "*Break*", then the rest of FatalError's screen.
+[[noreturn]] void BreakProgram(Services& services);

@@ -1,0 +1,5 @@
+#include "sky/Moon.h"
+
+#include "platform/Services.h"
+
+void DrawMoon(Services&, float) {}

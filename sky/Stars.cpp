@@ -1,0 +1,5 @@
+#include "sky/Stars.h"
+
+#include "platform/Services.h"
+
+void DrawStars(Services&) {}

@@ -1,0 +1,116 @@
+#include "tools/RunnerArguments.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint8_t ESCAPE = 27;
+constexpr std::uint8_t ENTER = 13;
+constexpr std::uint8_t RIGHT_ARROW = 77;
+
+bool IsDecimal(std::string_view text) {
+  std::size_t digits = 0;
+  std::size_t points = 0;
+  for (const char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1;
+}
+
+std::optional<std::uint64_t> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::optional<float> ParseClock(const std::string& text) {
+  if (!IsDecimal(text)) return std::nullopt;
+  const double exact = std::strtod(text.c_str(), nullptr);
+  const float single = std::strtof(text.c_str(), nullptr);
+  if (!(exact >= 0 && exact < 86400 && single < 86400.0f)) return std::nullopt;
+  return single;
+}
+
+std::optional<std::vector<KeyString>> ParseKeyList(std::string_view list) {
+  std::vector<KeyString> keys;
+  std::size_t position = 0;
+  while (position < list.size()) {
+    if (list[position] == ' ') {
+      ++position;
+      continue;
+    }
+    const std::size_t end = std::min(list.find(' ', position), list.size());
+    const auto key = ParseKeyToken(list.substr(position, end - position));
+    if (!key) return std::nullopt;
+    keys.push_back(*key);
+    position = end;
+  }
+  return keys;
+}
+
+std::string Bad(const std::string& option, const std::string& value, const char* expected) {
+  return "bad " + option + " '" + value + "': expected " + expected;
+}
+
+}  // namespace
+
+std::optional<KeyString> ParseKeyToken(std::string_view token) {
+  if (token == "space") return KeyString::Character(' ');
+  if (token == "esc") return KeyString::Character(ESCAPE);
+  if (token == "enter") return KeyString::Character(ENTER);
+  if (token == "right") return KeyString::Extended(RIGHT_ARROW);
+  if (token.size() == 1 && token[0] > ' ' && token[0] <= '~') {
+    return KeyString::Character(static_cast<std::uint8_t>(token[0]));
+  }
+  return std::nullopt;
+}
+
+std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments) {
+  RunnerOptions options;
+  bool haveClock = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool known = option == "--clock" || option == "--keys" || option == "--at" ||
+                       option == "--cycles" || option == "--dump" || option == "--png";
+    if (!known) return "unknown argument '" + option + "'";
+    if (i + 1 >= arguments.size()) return "missing value after " + option;
+    const std::string& value = arguments[++i];
+    if (option == "--clock") {
+      const auto clock = ParseClock(value);
+      if (!clock) return Bad(option, value, "seconds since midnight, 0 <= S < 86400");
+      options.clock = *clock;
+      haveClock = true;
+    } else if (option == "--keys") {
+      auto keys = ParseKeyList(value);
+      if (!keys) return Bad(option, value, "key tokens: one character, space, esc, enter or right");
+      options.keys.insert(options.keys.end(), keys->begin(), keys->end());
+    } else if (option == "--at") {
+      const std::size_t colon = value.find(':');
+      const auto cycle = colon == std::string::npos ? std::nullopt : ParseCount(value.substr(0, colon));
+      const auto key = colon == std::string::npos ? std::nullopt : ParseKeyToken(value.substr(colon + 1));
+      if (!cycle || *cycle == 0 || !key) return Bad(option, value, "C:K with a cycle from 1 and a key token");
+      options.keysAtCycle.emplace_back(*cycle, *key);
+    } else if (option == "--cycles") {
+      const auto cycles = ParseCount(value);
+      if (!cycles) return Bad(option, value, "a whole number of cycles, 0 or more");
+      options.cycles = *cycles;
+    } else if (option == "--dump") {
+      options.dumpPath = value;
+    } else {
+      options.pngPath = value;
+    }
+  }
+  if (!haveClock) return std::string("missing --clock S");
+  return options;
+}

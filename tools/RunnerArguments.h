@@ -1,0 +1,29 @@
+#pragma once
+// The headless runner's command line:
+//   ugnikalnis-headless --clock S [--keys "K1 K2 ..."] [--at C:K ...] [--cycles N]
+//                       [--dump FILE] [--png FILE]
+// Key tokens: one printable non-space character stands for itself; `space`, `esc`,
+// `enter` and `right` are named.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/Keyboard.h"
+
+struct RunnerOptions {
+  float clock = 0;
+  std::vector<KeyString> keys;
+  std::vector<std::pair<std::uint64_t, KeyString>> keysAtCycle;
+  std::optional<std::uint64_t> cycles;
+  std::string dumpPath;
+  std::string pngPath;
+};
+
+std::optional<KeyString> ParseKeyToken(std::string_view token);
+
+// The options, or a one-line message naming the bad argument.
+std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments);
