@@ -70,11 +70,18 @@ void Program::PaintScene() {
   services.display.ClearScreen();
   services.random.Seed(static_cast<double>(services.clock.SecondsSinceMidnight()));
   services.display.PrintLine("Palaukite...");
+  Backend& backend = services.backend;
+  backend.PaintingStepBegins(PaintingStep::Ground);
   DrawGround(services);
+  backend.PaintingStepBegins(PaintingStep::Volcano);
   DrawVolcano(services);
+  backend.PaintingStepBegins(PaintingStep::HintAndSmoothing);
   ShowHintAndSmooth(services);
+  backend.PaintingStepBegins(PaintingStep::CalmPalette);
   SetPaletteCalm(services.display);
+  backend.PaintingStepBegins(PaintingStep::Stars);
   DrawStars(services);
+  backend.PaintingStepBegins(PaintingStep::Moon);
   DrawMoon(services, variables.smoothMoon);
 }
 

@@ -9,6 +9,10 @@
 class Display;
 class KeyQueue;
 
+// The painting steps in the order the main sequence runs them, so that a backend can
+// give each its own share of the painting time.
+enum class PaintingStep { Ground, Volcano, HintAndSmoothing, CalmPalette, Stars, Moon };
+
 inline constexpr std::uint64_t NEVER_AGAIN = std::numeric_limits<std::uint64_t>::max();
 
 class Backend {
@@ -33,6 +37,9 @@ class Backend {
 
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
+
+  // The main sequence is about to run a painting step.
+  virtual void PaintingStepBegins(PaintingStep /*step*/) {}
 
   // Milestones of the eruption. The cycle count starts at 1.
   virtual void EruptionReady() {}
