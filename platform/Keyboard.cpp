@@ -31,9 +31,15 @@ Keyboard::Keyboard(Backend& backend, const Display& display)
     : backend_(backend), display_(display) {}
 
 void Keyboard::NoteEmptyPoll() {
-  // Two empty polls with no drawing between them: the program is only waiting for a key,
-  // so the backend may sleep instead of letting the loop spin.
-  if (display_.Work() == workAtLastEmptyPoll_) backend_.IdleForKey();
+  // Empty polls in a row with no drawing between them mean the program is only waiting
+  // for a key, so the backend may sleep instead of letting the loop spin. Two in a row
+  // happen where one painting step ends with a poll and the next begins with one.
+  constexpr int WAITING_AFTER = 2;
+  if (display_.Work() == workAtLastEmptyPoll_) {
+    if (++emptyPollsWithoutDrawing_ >= WAITING_AFTER) backend_.IdleForKey();
+  } else {
+    emptyPollsWithoutDrawing_ = 0;
+  }
   workAtLastEmptyPoll_ = display_.Work();
 }
 

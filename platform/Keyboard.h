@@ -68,6 +68,7 @@ class Keyboard {
   const Display& display_;
   KeyQueue queue_;
   std::uint64_t workAtLastEmptyPoll_ = NEVER_POLLED;
+  int emptyPollsWithoutDrawing_ = 0;
   static constexpr std::uint64_t NEVER_POLLED = ~std::uint64_t{0};
 };
 

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/TestSupport.h"
+
+namespace {
+
+constexpr std::uint8_t ENTER = 13;
+constexpr std::uint8_t RIGHT_ARROW = 77;
+
+struct Answer {
+  const char* name;
+  KeyString key;
+  bool meansNo;
+};
+
+const std::vector<Answer> ANSWERS = {
+    {"n", KeyString::Character('n'), true},       {"N", KeyString::Character('N'), true},
+    {"t", KeyString::Character('t'), false},      {"T", KeyString::Character('T'), false},
+    {"y", KeyString::Character('y'), false},      {"Enter", KeyString::Character(ENTER), false},
+    {"Space", KeyString::Character(' '), false},  {"right arrow", KeyString::Extended(RIGHT_ARROW), false},
+};
+
+HeadlessScript WithKeys(std::vector<KeyString> keys, std::vector<float> clock = {}) {
+  HeadlessScript script;
+  script.startKeys = std::move(keys);
+  script.clockReadings = std::move(clock);
+  return script;
+}
+
+// Stops a run where the painting begins, to look at the state the dialogue left.
+struct PaintingBegan {};
+class StopAtPainting : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void PaintingStepBegins(PaintingStep) override { throw PaintingBegan{}; }
+};
+
+}  // namespace
+
+TEST(MainSequence, FirstAnswerSoftensTheMoonOnlyForN) {
+  for (const Answer& answer : ANSWERS) {
+    HeadlessRun run(WithKeys({answer.key, KeyString::Character('t')}));
+    run.program->AskQuestions();
+    EXPECT_EQ(run.program->variables.smoothMoon, answer.meansNo ? 1.0f : 0.0f) << answer.name;
+    EXPECT_EQ(run.program->variables.changeColours, 1.0f) << answer.name;
+  }
+}
+
+TEST(MainSequence, SecondAnswerDisablesColourChangesOnlyForN) {
+  for (const Answer& answer : ANSWERS) {
+    HeadlessRun run(WithKeys({KeyString::Character('t'), answer.key}));
+    run.program->AskQuestions();
+    EXPECT_EQ(run.program->variables.changeColours, answer.meansNo ? 0.0f : 1.0f) << answer.name;
+    EXPECT_EQ(run.program->variables.smoothMoon, 0.0f) << answer.name;
+  }
+}
+
+TEST(MainSequence, KeysTypedAheadAnswerBothQuestionsAndThePromptsShow) {
+  HeadlessRun run(WithKeys({KeyString::Character('n'), KeyString::Character('n')}));
+  run.program->AskQuestions();
+  EXPECT_EQ(TextOnRow(run.display(), 1), "Ar tikras menulis?(t/n)");
+  EXPECT_EQ(TextOnRow(run.display(), 2), "Ar spavas keisti?(t/n)");
+  EXPECT_EQ(run.program->variables.smoothMoon, 1.0f);
+  EXPECT_EQ(run.program->variables.changeColours, 0.0f);
+}
+
+TEST(MainSequence, WithoutAnAnswerTheQuestionWaits) {
+  HeadlessRun run(WithKeys({KeyString::Character('t')}));
+  EXPECT_THROW(run.program->AskQuestions(), RunStopped);
+  EXPECT_EQ(TextOnRow(run.display(), 2), "Ar spavas keisti?(t/n)");
+}
+
+TEST(MainSequence, PauseEndsOnlyWhenMoreThanOneSecondHasPassed) {
+  HeadlessRun exactlyOne(WithKeys({}, {100.0f, 101.0f, 101.5f, 200.0f}));
+  exactlyOne.program->Pause();
+  EXPECT_EQ(exactlyOne.backend.ClockReadingsTaken(), 3);
+
+  HeadlessRun acrossMidnight(WithKeys({}, {86399.5f, 86399.9f, 0.2f, 0.6f, 5.0f}));
+  acrossMidnight.program->Pause();
+  EXPECT_EQ(acrossMidnight.backend.ClockReadingsTaken(), 4);
+
+  HeadlessRun justBeforeMidnight(WithKeys({}, {86398.5f, 86399.0f, 86399.75f, 3.0f}));
+  justBeforeMidnight.program->Pause();
+  EXPECT_EQ(justBeforeMidnight.backend.ClockReadingsTaken(), 3);
+}
+
+namespace {
+
+// The user types a key while the program watches the clock.
+class KeyDuringPause : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  float SecondsSinceMidnight(bool waiting) override {
+    if (ClockReadingsTaken() == 1) keys_->Push(KeyString::Character('p'));
+    return HeadlessBackend::SecondsSinceMidnight(waiting);
+  }
+};
+
+}  // namespace
+
+TEST(MainSequence, KeyTypedDuringThePauseStaysQueued) {
+  KeyDuringPause backend(WithKeys({KeyString::Character('t'), KeyString::Character('t')}, {10.0f, 10.5f, 11.5f}));
+  Program program(backend);
+  program.AskQuestions();
+  program.Pause();
+  EXPECT_EQ(program.services.keyboard.PollKey(), KeyString::Character('p'));
+}
+
+TEST(MainSequence, PaintingStartsOnAClearScreenSeededFromTheClock) {
+  StopAtPainting backend(WithKeys({KeyString::Character('t'), KeyString::Character('n')},
+                                  {44998.5f, 45000.0f, 45000.5f, 99.0f}));
+  auto program = std::make_unique<Program>(backend);
+  EXPECT_THROW(program->Run(), PaintingBegan);
+  EXPECT_EQ(backend.ClockReadingsTaken(), 3);
+  EXPECT_EQ(program->services.random.State(), 0xB9F500u);
+  EXPECT_EQ(program->services.random.Draws(), 0u);
+  EXPECT_EQ(TextOnRow(program->services.display, 1), "Palaukite...");
+  EXPECT_EQ(TextOnRow(program->services.display, 2), "");
+  EXPECT_EQ(program->services.display.TextRow(), 2);
+}
+
+TEST(MainSequence, AnimationStartsWithTheCraterAndBothSwitchesOff) {
+  HeadlessScript script = WithKeys({KeyString::Character('t'), KeyString::Character('t')}, {1.0f, 3.0f, 5.0f});
+  script.stopAfterCycle = 0;
+  HeadlessRun run(std::move(script));
+  EXPECT_THROW(run.program->Run(), RunStopped);
+  const ProgramVariables& variables = run.program->variables;
+  EXPECT_EQ(variables.craterX, 190.0f);
+  EXPECT_EQ(variables.craterY, 230.0f);
+  EXPECT_EQ(variables.fireSwitch, -1.0f);
+  EXPECT_EQ(variables.smokeSwitch, -1.0f);
+}
+
+namespace {
+
+std::vector<char> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(HeadlessRunner, SameArgumentsGiveByteIdenticalDumps) {
+  const std::string base = ::testing::TempDir() + "ugnikalnis-dump-";
+  for (const char* run : {"a", "b"}) {
+    const std::string command = std::string(HEADLESS_RUNNER) + " --clock 45000.5 --keys \"t n\" --cycles 3 --dump " +
+                                base + run + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  const std::vector<char> first = ReadFile(base + "a");
+  EXPECT_EQ(first.size(), 307248u);
+  EXPECT_TRUE(first == ReadFile(base + "b"));
+  std::remove((base + "a").c_str());
+  std::remove((base + "b").c_str());
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/TestSupport.h"
+
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+Points NonZeroPixels(const Display& display) {
+  Points points;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      if (display.Pixels()[y * SCREEN_WIDTH + x] != 0) points.emplace_back(x, y);
+    }
+  }
+  return points;
+}
+
+std::int16_t At(const Display& display, int x, int y) {
+  return display.GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
+}  // namespace
+
+TEST(DisplayPixels, GetPixelOffTheScreenIsMinusOne) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPixel(std::int16_t{639}, std::int16_t{479}, std::int16_t{9});
+  EXPECT_EQ(At(display, -1, 0), -1);
+  EXPECT_EQ(At(display, 640, 0), -1);
+  EXPECT_EQ(At(display, 0, 480), -1);
+  EXPECT_EQ(At(display, 0, -1), -1);
+  EXPECT_EQ(At(display, 639, 479), 9);
+}
+
+TEST(DisplayPixels, SingleCoordinatesRoundHalfToEven) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPixel(10.5f, 20.5f, std::int16_t{3});
+  display.SetPixel(11.5f, 21.5f, std::int16_t{4});
+  display.SetPixel(639.5f, 0.0f, std::int16_t{5});  // rounds to x 640: off the screen
+  EXPECT_EQ(NonZeroPixels(display), (Points{{10, 20}, {12, 22}}));
+  EXPECT_EQ(display.GetPixel(10.4f, 19.5f), 3);
+}
+
+TEST(DisplayPixels, SingleCoordinatesKeepTheirLow16Bits) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPixel(65536.0f + 7.0f, 65536.0f * 3 + 9.0f, std::int16_t{1});
+  EXPECT_EQ(At(display, 7, 9), 1);
+}
+
+TEST(DisplayPixels, ColourArgumentsUseTheirLow8Bits) {
+  const std::vector<std::pair<std::int16_t, std::int16_t>> cases = {
+      {0, 0}, {15, 15}, {16, 15}, {255, 15}, {256, 0}, {257, 1}, {-1, 15}, {-256, 0}};
+  for (const auto& [colour, drawn] : cases) {
+    HeadlessRun run;
+    run.display().SetPixel(std::int16_t{1}, std::int16_t{1}, colour);
+    run.display().FillBox(5.0f, 5.0f, 5.0f, 5.0f, colour);
+    EXPECT_EQ(At(run.display(), 1, 1), drawn) << "SetPixel colour " << colour;
+    EXPECT_EQ(At(run.display(), 5, 5), drawn) << "FillBox colour " << colour;
+  }
+}
+
+TEST(DisplayShapes, CircleOfRadiusOneLeavesItsCentre) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPixel(std::int16_t{100}, std::int16_t{100}, std::int16_t{6});
+  display.DrawCircle(100.0f, 100.0f, 1.0f, 2);
+  EXPECT_EQ(NonZeroPixels(display), (Points{{100, 99}, {99, 100}, {100, 100}, {101, 100}, {100, 101}}));
+  EXPECT_EQ(At(display, 100, 100), 6);
+}
+
+TEST(DisplayShapes, CircleOfRadiusThreeIsSymmetric) {
+  HeadlessRun run;
+  run.display().DrawCircle(50.0f, 50.0f, 3.0f, -1);
+  const Points points = NonZeroPixels(run.display());
+  for (const auto& [x, y] : points) {
+    EXPECT_EQ(At(run.display(), 100 - x, y), 15);
+    EXPECT_EQ(At(run.display(), y, x), 15);
+    const int squared = (x - 50) * (x - 50) + (y - 50) * (y - 50);
+    EXPECT_TRUE(squared >= 6 && squared <= 12) << Pixel(x, y);
+  }
+  EXPECT_EQ(points.size(), 16u);
+}
+
+TEST(DisplayShapes, FillBoxTakesCornersInAnyOrderAndClips) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.FillBox(5.0f, 5.0f, 3.0f, 7.0f, 2);
+  Points expected;
+  for (int y = 5; y <= 7; ++y) {
+    for (int x = 3; x <= 5; ++x) expected.emplace_back(x, y);
+  }
+  EXPECT_EQ(NonZeroPixels(display), expected);
+
+  display.FillBox(-50.0f, -50.0f, -10.0f, -10.0f, 2);
+  display.FillBox(700.0f, 10.0f, 900.0f, 20.0f, 2);
+  EXPECT_EQ(NonZeroPixels(display), expected);
+
+  display.FillBox(638.0f, 478.0f, 700.0f, 500.0f, 3);
+  EXPECT_EQ(At(display, 639, 479), 3);
+  EXPECT_EQ(At(display, 638, 478), 3);
+}
+
+TEST(DisplayShapes, LineStepsOnceAQuarterPixelPast) {
+  const Points expected = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  HeadlessRun forward;
+  forward.display().DrawLine(0.0f, 0.0f, 4.0f, 1.0f, 5);
+  EXPECT_EQ(NonZeroPixels(forward.display()), expected);
+  HeadlessRun reversed;
+  reversed.display().DrawLine(4.0f, 1.0f, 0.0f, 0.0f, 5);
+  EXPECT_EQ(NonZeroPixels(reversed.display()), expected);
+}
+
+TEST(DisplayShapes, LinesDoNotDependOnWhichEndComesFirst) {
+  const std::vector<std::array<float, 4>> lines = {
+      {101, 295, 101, 298}, {102, 296, 101, 295}, {10, 10, 13, 30}, {10, 30, 13, 10},
+      {0, 5, 40, 0},        {7, 7, 7, 7},         {-20, -5, 30, 700}, {600, 470, 700, 400}};
+  for (const auto& line : lines) {
+    HeadlessRun a;
+    HeadlessRun b;
+    a.display().DrawLine(line[0], line[1], line[2], line[3], 7);
+    b.display().DrawLine(line[2], line[3], line[0], line[1], 7);
+    EXPECT_EQ(NonZeroPixels(a.display()), NonZeroPixels(b.display()))
+        << line[0] << "," << line[1] << " - " << line[2] << "," << line[3];
+  }
+}
+
+TEST(DisplayShapes, SteepLineStepsInXTheSameWay) {
+  HeadlessRun run;
+  run.display().DrawLine(0.0f, 0.0f, 1.0f, 4.0f, 5);
+  EXPECT_EQ(NonZeroPixels(run.display()), (Points{{0, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}));
+}
+
+TEST(DisplayText, PrintedSpacesBlankWholeCells) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.FillBox(0.0f, 0.0f, 300.0f, 40.0f, 9);
+  display.PrintLine(std::string(28, ' '));
+  for (int y = 0; y <= 15; ++y) {
+    for (int x = 0; x <= 223; ++x) ASSERT_EQ(At(display, x, y), 0) << Pixel(x, y);
+  }
+  EXPECT_EQ(At(display, 224, 0), 9);
+  EXPECT_EQ(At(display, 0, 16), 9);
+  EXPECT_EQ(display.TextRow(), 2);
+  EXPECT_EQ(display.TextColumn(), 1);
+}
+
+TEST(DisplayText, LinesReadBackInTheTextColour) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.PrintLine("Ar tikras menulis?(t/n)");
+  display.SetTextColour(4);
+  display.PrintLine("Palaukite...");
+  EXPECT_EQ(TextOnRow(display, 1), "Ar tikras menulis?(t/n)");
+  EXPECT_EQ(TextOnRow(display, 2), "Palaukite...");
+  bool sawInk = false;
+  for (int x = 0; x < 8 * 12; ++x) {
+    for (int y = 16; y < 32; ++y) {
+      const auto pixel = At(display, x, y);
+      ASSERT_TRUE(pixel == 0 || pixel == 4) << Pixel(x, y);
+      sawInk |= pixel == 4;
+    }
+  }
+  EXPECT_TRUE(sawInk);
+  display.SetTextCursor(1, 5);
+  display.PrintLine("X");
+  EXPECT_EQ(TextOnRow(display, 1), "Ar tXkras menulis?(t/n)");
+}
+
+TEST(DisplayText, TextBelowTheLastRowScrollsUp) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetTextCursor(29, 1);
+  display.PrintLine("first");
+  display.PrintLine("second");
+  EXPECT_EQ(display.TextRow(), 30);
+  EXPECT_EQ(TextOnRow(display, 28), "first");
+  EXPECT_EQ(TextOnRow(display, 29), "second");
+  EXPECT_EQ(TextOnRow(display, 30), "");
+}
+
+TEST(DisplayPalette, EntryChangesRecolourWithoutRepainting) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPixel(std::int16_t{3}, std::int16_t{3}, std::int16_t{4});
+  display.SetPaletteEntry(4, 1513753);
+  EXPECT_EQ(display.CurrentPalette()[4], (PaletteEntry{25, 25, 23}));
+  EXPECT_EQ(At(display, 3, 3), 4);
+  display.SetPaletteEntry(3, -1);
+  Palette expected = DEFAULT_PALETTE;
+  expected[4] = {25, 25, 23};
+  EXPECT_EQ(display.CurrentPalette(), expected);
+}
+
+TEST(DisplayModes, GraphicsModeResetsEverythingClearScreenKeepsPaletteAndColour) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPaletteEntry(2, 0x3F3F3F);
+  display.SetTextColour(4);
+  display.SetPixel(std::int16_t{9}, std::int16_t{9}, std::int16_t{1});
+  display.SetTextCursor(7, 9);
+  display.ClearScreen();
+  EXPECT_TRUE(NonZeroPixels(display).empty());
+  EXPECT_EQ(display.TextRow(), 1);
+  EXPECT_EQ(display.TextColumn(), 1);
+  EXPECT_EQ(display.TextColour(), 4);
+  EXPECT_EQ(display.CurrentPalette()[2], (PaletteEntry{63, 63, 63}));
+  display.SetGraphicsMode();
+  EXPECT_EQ(display.TextColour(), 15);
+  EXPECT_EQ(display.CurrentPalette(), DEFAULT_PALETTE);
+}
+
+struct BadCall {
+  const char* name;
+  void (*call)(Display&);
+  const char* message;
+};
+
+TEST(DisplayFailures, BadArgumentsEndThroughFatalErrorWithTheirMessage) {
+  constexpr float BIG = 3.0e9f;
+  const std::vector<BadCall> calls = {
+      {"palette attribute 16", [](Display& d) { d.SetPaletteEntry(16, 0); }, ILLEGAL_FUNCTION_CALL},
+      {"palette attribute -1", [](Display& d) { d.SetPaletteEntry(-1, 0); }, ILLEGAL_FUNCTION_CALL},
+      {"palette bit 6", [](Display& d) { d.SetPaletteEntry(1, 64); }, ILLEGAL_FUNCTION_CALL},
+      {"palette bit 22", [](Display& d) { d.SetPaletteEntry(1, 1 << 22); }, ILLEGAL_FUNCTION_CALL},
+      {"palette -2", [](Display& d) { d.SetPaletteEntry(1, -2); }, ILLEGAL_FUNCTION_CALL},
+      {"cursor row 0", [](Display& d) { d.SetTextCursor(0, 1); }, ILLEGAL_FUNCTION_CALL},
+      {"cursor row 31", [](Display& d) { d.SetTextCursor(31, 1); }, ILLEGAL_FUNCTION_CALL},
+      {"cursor column 81", [](Display& d) { d.SetTextCursor(1, 81); }, ILLEGAL_FUNCTION_CALL},
+      {"text colour 16", [](Display& d) { d.SetTextColour(16); }, ILLEGAL_FUNCTION_CALL},
+      {"circle colour -2", [](Display& d) { d.DrawCircle(5, 5, 1, -2); }, ILLEGAL_FUNCTION_CALL},
+      {"circle radius -1", [](Display& d) { d.DrawCircle(5, 5, -1, 1); }, ILLEGAL_FUNCTION_CALL},
+      {"circle radius 32767.5", [](Display& d) { d.DrawCircle(5, 5, 32768.0f, 1); }, OVERFLOW_MESSAGE},
+      {"circle radius NaN", [](Display& d) { d.DrawCircle(5, 5, std::numeric_limits<float>::quiet_NaN(), 1); }, OVERFLOW_MESSAGE},
+      {"pixel x 3e9", [](Display& d) { d.SetPixel(BIG, 0.0f, std::int16_t{1}); }, OVERFLOW_MESSAGE},
+      {"pixel y -3e9", [](Display& d) { (void)d.GetPixel(0.0f, -BIG); }, OVERFLOW_MESSAGE},
+      {"line NaN", [](Display& d) { d.DrawLine(std::numeric_limits<float>::quiet_NaN(), 0, 1, 1, 1); }, OVERFLOW_MESSAGE},
+      {"box infinity", [](Display& d) { d.FillBox(0, 0, 1, std::numeric_limits<float>::infinity(), 1); }, OVERFLOW_MESSAGE},
+  };
+  for (const BadCall& bad : calls) {
+    HeadlessRun run;
+    try {
+      bad.call(run.display());
+      ADD_FAILURE() << bad.name << ": accepted";
+    } catch (const FatalErrorSignal& failure) {
+      EXPECT_STREQ(failure.message, bad.message) << bad.name;
+    }
+  }
+}
+
+TEST(DisplayFailures, LimitsThatAreStillAccepted) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.SetPaletteEntry(15, 0x3F3F3F);
+  display.SetTextCursor(30, 80);
+  display.DrawCircle(5.0f, 5.0f, 32767.4f, -1);
+  display.DrawCircle(5.0f, 5.0f, 0.0f, 3);
+  display.SetPixel(2147483520.0f, -2147483648.0f, std::int16_t{1});
+  EXPECT_EQ(At(display, 5, 5), 3);
+}

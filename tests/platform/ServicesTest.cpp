@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/TestSupport.h"
+
+namespace {
+
+constexpr std::uint8_t RIGHT_ARROW = 77;
+
+}  // namespace
+
+TEST(RandomSource, InitialStateGivesTheKnownValues) {
+  RandomSource random;
+  EXPECT_EQ(random.State(), RANDOM_INITIAL_STATE);
+  EXPECT_FLOAT_EQ(random.Next(), 0.7055475f);
+  EXPECT_FLOAT_EQ(random.Next(), 0.5334240f);
+  EXPECT_FLOAT_EQ(random.Next(2.0f), 0.5795186f);
+  EXPECT_EQ(random.Draws(), 3u);
+}
+
+TEST(RandomSource, ValuesAreTheStateOver2To24) {
+  RandomSource random;
+  for (int i = 0; i < 1000; ++i) {
+    const std::uint32_t expected = (random.State() * RANDOM_MULTIPLIER + RANDOM_INCREMENT) % (1u << 24);
+    const float value = random.Next();
+    ASSERT_EQ(random.State(), expected);
+    ASSERT_EQ(value, static_cast<float>(expected) / 16777216.0f);
+    ASSERT_TRUE(value >= 0.0f && value < 1.0f);
+  }
+}
+
+TEST(RandomSource, SeedMixesTheHighBitsOfTheDouble) {
+  RandomSource random;
+  random.Seed(45000.5);
+  EXPECT_EQ(random.State(), 0xB9F500u);
+  EXPECT_FLOAT_EQ(random.Next(), 0.6630823f);
+  random.SetState(0x1234AB);
+  random.Seed(45000.5);
+  EXPECT_EQ(random.State(), 0xB9F5ABu) << "the low byte of the state is kept";
+}
+
+TEST(Clock, TimeOfDayInHundredths) {
+  EXPECT_EQ(SecondsFromTimeOfDay(23, 59, 59, 99), 86399.99f);
+  EXPECT_EQ(SecondsFromTimeOfDay(0, 0, 0, 0), 0.0f);
+  EXPECT_EQ(SecondsFromTimeOfDay(12, 30, 0, 50), 45000.5f);
+}
+
+TEST(Keyboard, PollTakesKeysInOrderAndTwoByteKeysWhole) {
+  HeadlessRun run;
+  Keyboard& keyboard = run.keyboard();
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+  keyboard.Queue().Push(KeyString::Extended(RIGHT_ARROW));
+  keyboard.Queue().Push(KeyString::Character('a'));
+  keyboard.Queue().Push(KeyString::Character('b'));
+  const KeyString arrow = keyboard.PollKey();
+  EXPECT_EQ(arrow.View(), std::string("\0\x4d", 2));
+  EXPECT_EQ(keyboard.PollKey().View(), "a");
+  EXPECT_EQ(keyboard.PollKey().View(), "b");
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+}
+
+TEST(Keyboard, WaitKeyTakesOnlyTheFirstByteOfATwoByteKey) {
+  HeadlessRun run;
+  Keyboard& keyboard = run.keyboard();
+  keyboard.Queue().Push(KeyString::Extended(RIGHT_ARROW));
+  EXPECT_EQ(keyboard.WaitKey(), 0);
+  EXPECT_EQ(keyboard.PollKey().View(), "M") << "the key code stays queued as a key of its own";
+  keyboard.Queue().Push(KeyString::Extended(RIGHT_ARROW));
+  EXPECT_EQ(keyboard.WaitKey(), 0);
+  EXPECT_EQ(keyboard.WaitKey(), RIGHT_ARROW);
+}
+
+TEST(Keyboard, QueueDropsKeysBeyondItsCapacity) {
+  KeyQueue queue;
+  for (int i = 0; i < KeyQueue::CAPACITY * 2; ++i) queue.Push(KeyString::Character('k'));
+  EXPECT_FALSE(queue.Push(KeyString::Character('x')));
+  EXPECT_EQ(queue.Size(), KeyQueue::CAPACITY * 2);
+  queue.Clear();
+  for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_TRUE(queue.Push(KeyString::Extended(72)));
+  EXPECT_FALSE(queue.Push(KeyString::Character('x')));
+  for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_EQ(queue.PopKey(), KeyString::Extended(72));
+  EXPECT_TRUE(queue.Empty());
+}
+
+TEST(Keyboard, WaitKeyOnAnEmptyHeadlessQueueStopsTheRun) {
+  HeadlessRun run;
+  try {
+    run.keyboard().WaitKey();
+    FAIL() << "returned without a key";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::WaitKey);
+  }
+}
+
+TEST(FatalError, ShowsTheMessageAndEndsAfterAFreshKey) {
+  HeadlessRun run;
+  Display& display = run.display();
+  display.PrintLine("Palaukite...");
+  run.keyboard().Queue().Push(KeyString::Character('q'));
+  try {
+    FatalError(run.services(), ILLEGAL_FUNCTION_CALL, "SetPaletteEntry");
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::WaitKey) << "a key typed before the message must not end it";
+  }
+  EXPECT_EQ(TextOnRow(display, 1), "Palaukite...");
+  EXPECT_EQ(TextOnRow(display, 2), "Illegal function call in SetPaletteEntry");
+  EXPECT_EQ(TextOnRow(display, 3), "");
+  EXPECT_EQ(TextOnRow(display, 4), "Hit any key to return to system");
+}
+
+namespace {
+
+// A backend whose user presses the break key at the first clock reading, then a key.
+class BreakAtClock : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  float SecondsSinceMidnight(bool) override {
+    keys_->Push(KeyString::Character('w'));
+    throw BreakSignal{};
+  }
+  void ShortPause() override {}
+  void IdleForKey() override {
+    if (++idles_ > 1) HeadlessBackend::IdleForKey();
+    keys_->Push(KeyString::Character('k'));
+  }
+  int idles_ = 0;
+};
+
+}  // namespace
+
+TEST(FatalError, BreakKeyEmptiesTheQueueShowsBreakAndEndsAfterOneKey) {
+  BreakAtClock backend(HeadlessScript{{KeyString::Character('t'), KeyString::Character('n')}, {}, {}, {}});
+  auto program = std::make_unique<Program>(backend);
+  program->Run();  // returns: the key typed after the message ended the program
+  const Display& display = program->services.display;
+  EXPECT_EQ(TextOnRow(display, 3), "*Break*");
+  EXPECT_EQ(TextOnRow(display, 4), "");
+  EXPECT_EQ(TextOnRow(display, 5), "Hit any key to return to system");
+  EXPECT_TRUE(program->services.keyboard.Queue().Empty());
+  EXPECT_EQ(backend.idles_, 1);
+}
+
+TEST(Keyboard, OnlyALoopOfEmptyPollsWithoutDrawingCountsAsWaiting) {
+  HeadlessRun run;
+  Keyboard& keyboard = run.keyboard();
+  // Where one painting step ends with a poll and the next begins with one.
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+  run.display().SetPixel(std::int16_t{0}, std::int16_t{0}, std::int16_t{1});
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+  EXPECT_TRUE(keyboard.PollKey().Empty());
+  EXPECT_THROW(keyboard.PollKey(), RunStopped) << "a third empty poll in a row is a wait loop";
+}
