@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "landscape/Smoothing.h"
+#include "tests/landscape/PaintingFixtures.h"
+
+namespace {
+
+void SmoothOnce(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t yFirst,
+                std::int16_t yLast, float divisor) {
+  SmoothRegion(services, xFirst, xLast, 1, yFirst, yLast, 1, divisor, false, KeyPollPoint::AFTER_WRITE);
+}
+
+}  // namespace
+
+TEST(SmoothRegion, SinglePixelSmearsRightwardsAndDownwardsInPlace) {
+  HeadlessRun run;
+  Put(run.display(), 50, 50, 10);
+  SmoothOnce(run.services(), 10, 90, 10, 90, 10.0f);
+
+  PixelGrid expected{};
+  auto set = [&](int x, int y, std::uint8_t colour) { expected[y * SCREEN_WIDTH + x] = colour; };
+  set(49, 49, 1), set(50, 49, 1), set(51, 49, 1);
+  set(49, 50, 1), set(50, 50, 2), set(51, 50, 0);
+  // Averaging from a copy would also give 1 at (51, 50) and 1 1 1 in row 51.
+  EXPECT_TRUE(SamePicture(run.display().Pixels(), expected));
+}
+
+TEST(SmoothRegion, UniformAreaWithDivisorTenKeepsItsColour) {
+  HeadlessRun run;
+  FillScreen(run.display(), 7);
+  SmoothRegion(run.services(), 20, 60, 2, 20, 60, 3, 10.0f, true, KeyPollPoint::BEFORE_WRITE);
+  PixelGrid expected;
+  expected.fill(7);
+  EXPECT_TRUE(SamePicture(run.display().Pixels(), expected));
+}
+
+TEST(SmoothRegion, DivisorElevenDarkensRowByRowAsTheRowAboveIsRead) {
+  struct Case {
+    std::int16_t colour;
+    std::uint8_t firstRow;
+    std::uint8_t laterRows;
+  };
+  for (const Case& c : std::vector<Case>{{15, 14, 13}, {10, 9, 9}, {6, 5, 5}, {1, 1, 1}}) {
+    HeadlessRun run;
+    FillScreen(run.display(), c.colour);
+    SmoothOnce(run.services(), 430, 470, 80, 120, 11.0f);
+    for (int y = 79; y <= 121; ++y) {
+      for (int x = 429; x <= 471; ++x) {
+        const bool frame = x == 429 || x == 471 || y == 79 || y == 121;
+        const int expected = frame ? c.colour : y == 80 ? c.firstRow : c.laterRows;
+        ASSERT_EQ(At(run.display(), x, y), expected) << "uniform " << c.colour << " at " << Pixel(x, y);
+      }
+    }
+  }
+}
+
+TEST(SmoothRegion, ThreePassesOverUniformFifteenLeaveTheFrameAlone) {
+  HeadlessRun run;
+  FillScreen(run.display(), 15);
+  SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, KeyPollPoint::AFTER_WRITE);
+  for (int y = 79; y <= 121; ++y) {
+    for (int x = 429; x <= 471; ++x) {
+      const bool edgeColumn = x == 430 || x == 470;
+      int expected = 0;
+      if (x == 429 || x == 471 || y == 79 || y == 121) {
+        expected = 15;
+      } else if (y == 80) {
+        expected = x == 430 ? 13 : 12;
+      } else if (y == 81 || y == 120) {
+        expected = edgeColumn ? 12 : 11;
+      } else {
+        expected = edgeColumn ? 11 : 10;
+      }
+      ASSERT_EQ(At(run.display(), x, y), expected) << Pixel(x, y);
+    }
+  }
+}
+
+TEST(SmoothRegion, HalvesRoundToEven) {
+  // One pixel at (50, 50) with the centre counted twice and its left neighbour once.
+  struct Case {
+    std::int16_t centre;
+    std::int16_t left;
+    int expected;  // sum / 10
+  };
+  for (const Case& c : std::vector<Case>{{0, 5, 0}, {0, 15, 2}, {10, 5, 2}, {15, 5, 4}, {5, 5, 2}, {10, 15, 4}}) {
+    HeadlessRun run;
+    Put(run.display(), 50, 50, c.centre);
+    Put(run.display(), 49, 50, c.left);
+    SmoothOnce(run.services(), 50, 50, 50, 50, 10.0f);
+    EXPECT_EQ(At(run.display(), 50, 50), c.expected)
+        << "sum " << 2 * c.centre + c.left;
+  }
+}
+
+TEST(SmoothRegion, SamplesOffTheScreenCountMinusOne) {
+  struct Case {
+    const char* name;
+    std::int16_t fill;
+    std::int16_t x;
+    std::int16_t y;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      // 7 - 3 = 4 gives 0; reading the left column as 0 would give 1.
+      {"left edge on 1", 1, 0, 100, 0},
+      // Five samples off the screen: -5 / 10 is a tie and rounds to 0, not to -1 (15).
+      {"corner on black", 0, 0, 0, 0},
+      {"right edge on 1", 1, 639, 100, 0},
+      {"bottom right corner on 3", 3, 639, 479, 1},  // 15 - 5; read as 0 it would be 15, giving 2
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    FillScreen(run.display(), c.fill);
+    SmoothOnce(run.services(), c.x, c.x, c.y, c.y, 10.0f);
+    EXPECT_EQ(At(run.display(), c.x, c.y), c.expected) << c.name;
+  }
+}
+
+TEST(SmoothRegion, RightNeighbourGetsTheSameValueAndOffScreenWritesDrawNothing) {
+  HeadlessRun run;
+  FillScreen(run.display(), 9);
+  run.display().FillBox(0, 10, 639, 12, 0);
+  SmoothRegion(run.services(), 630, 640, 2, 10, 12, 1, 10.0f, true, KeyPollPoint::AFTER_WRITE);
+  for (int y = 10; y <= 12; ++y) {
+    for (int x = 630; x <= 638; x += 2) {
+      EXPECT_EQ(At(run.display(), x, y), At(run.display(), x + 1, y)) << Pixel(x, y);
+    }
+  }
+  EXPECT_EQ(At(run.display(), 629, 11), 0);
+}
+
+TEST(SmoothRegion, KeyWaitingBeforeTheFirstValue) {
+  struct Case {
+    const char* name;
+    KeyPollPoint poll;
+    bool rightNeighbour;
+    std::vector<int> writtenRow;  // x 100..103 of row 100 when the program ends
+  };
+  const std::vector<Case> cases = {
+      {"before write", KeyPollPoint::BEFORE_WRITE, false, {10, 10, 10, 10}},
+      {"after write", KeyPollPoint::AFTER_WRITE, false, {8, 10, 10, 10}},
+      {"after both writes", KeyPollPoint::AFTER_WRITE, true, {8, 8, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    FillScreen(run.display(), 10);
+    Put(run.display(), 99, 100, 0);
+    Put(run.display(), 99, 99, 0);
+    run.keyboard().Queue().Push(KeyString::Extended(72));
+    EXPECT_THROW(SmoothRegion(run.services(), 100, 200, c.rightNeighbour ? 2 : 1, 100, 200, 2, 10.0f,
+                              c.rightNeighbour, c.poll),
+                 ProgramEnded)
+        << c.name;
+    std::vector<int> row;
+    for (std::int16_t x = 100; x <= 103; ++x) row.push_back(At(run.display(), x, 100));
+    EXPECT_EQ(row, c.writtenRow) << c.name;
+    EXPECT_TRUE(run.keyboard().Queue().Empty()) << c.name;
+  }
+}
+
+TEST(SmoothRegion, KeyTypedDuringAWriteIsSeenByTheVeryNextPoll) {
+  // 41 x 41 values a pass; the key comes with the write of value `keyAt` of the first pass.
+  for (const KeyPollPoint poll : {KeyPollPoint::BEFORE_WRITE, KeyPollPoint::AFTER_WRITE}) {
+    for (const std::uint64_t keyAt : {1u, 2u, 43u, 1681u}) {
+      WatchedRun run;
+      FillScreen(run.display(), 15);
+      run.backend.Arm(keyAt);
+      EXPECT_THROW(SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, poll), ProgramEnded)
+          << keyAt;
+      EXPECT_EQ(run.backend.Work(), keyAt);
+      if (keyAt == 43) {
+        EXPECT_EQ(At(run.display(), 431, 81), 13);
+        EXPECT_EQ(At(run.display(), 432, 81), 15);
+      }
+    }
+  }
+}
+
+TEST(SmoothRegion, KeyWithTheLastWriteIsSeenOnlyAfterIt) {
+  struct Case {
+    KeyPollPoint poll;
+    bool ends;
+  };
+  for (const Case& c : {Case{KeyPollPoint::BEFORE_WRITE, false}, Case{KeyPollPoint::AFTER_WRITE, true}}) {
+    WatchedRun run;
+    run.backend.Arm(3u * 41u * 41u);
+    bool ended = false;
+    try {
+      SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, c.poll);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_EQ(run.program->services.keyboard.Queue().Empty(), c.ends);
+  }
+}
+
+TEST(SmoothRegion, WritesEveryPairOfTheGroundRectangleInEachPass) {
+  WatchedRun run;
+  run.backend.Arm({});
+  SmoothRegion(run.services(), 0, 640, 2, 295, 460, 3, 10.0f, true, KeyPollPoint::AFTER_WRITE);
+  EXPECT_EQ(run.backend.Work(), 3u * 166u * 321u * 2u);
+}
+
+TEST(ShowHintAndSmooth, ShowsTheHintWhileSmoothingAndBlanksItAfter) {
+  {
+    HeadlessRun stopped;
+    stopped.display().PrintLine("Palaukite...");
+    stopped.keyboard().Queue().Push(KeyString::Character(' '));
+    EXPECT_THROW(ShowHintAndSmooth(stopped.services()), ProgramEnded);
+    EXPECT_EQ(TextOnRow(stopped.display(), 1), "'z'-ugnis, 'x'-tirsti dumai");
+  }
+  HeadlessRun run;
+  run.display().PrintLine("Palaukite...");
+  Put(run.display(), 150, 250, 10);
+  Put(run.display(), 291, 250, 10);
+  ShowHintAndSmooth(run.services());
+  EXPECT_EQ(TextOnRow(run.display(), 1), "");
+  for (int y = 0; y < CELL_HEIGHT; ++y) {
+    for (int x = 0; x < 28 * CELL_WIDTH; ++x) ASSERT_EQ(At(run.display(), x, y), 0) << Pixel(x, y);
+  }
+  EXPECT_EQ(run.display().TextRow(), 2);
+  EXPECT_NE(At(run.display(), 150, 250), 10);
+  // The column after the rectangle is read (it brightens x 290) but never written.
+  EXPECT_NE(At(run.display(), 290, 250), 0);
+  EXPECT_EQ(At(run.display(), 291, 250), 10);
+}
