@@ -1,0 +1,68 @@
+#include "platform/Pacing.h"
+
+#include <algorithm>
+
+StepPlan PlanOf(PaintingStep step) {
+  // About 4.6 s in all; with the pause of just over a second before it the user waits
+  // about 5.6 s from the second answer to the eruption, well inside 4..8 s even on a
+  // machine that is slower at the work itself. The hint stays while its smoothing runs,
+  // so that step's share is what keeps the hint readable; it must stay above 1 s.
+  switch (step) {
+    case PaintingStep::Ground: return {1.6, 370'000, true};
+    case PaintingStep::Volcano: return {0.8, 3'600, true};
+    case PaintingStep::HintAndSmoothing: return {1.3, 42'500, false};
+    case PaintingStep::CalmPalette: return {0.2, 16, true};
+    case PaintingStep::Stars: return {0.3, 100, true};
+    case PaintingStep::Moon: return {0.8, 60'000, true};
+  }
+  return {0, 1, false};
+}
+
+PaintingPacer::PaintingPacer(double refreshSeconds) : refreshSeconds_(refreshSeconds) {}
+
+double PaintingPacer::HoldOfCurrentStep(double now) const {
+  if (!step_) return now;
+  const StepPlan plan = PlanOf(*step_);
+  return plan.holdForShare ? std::max(now, stepStart_ + plan.seconds) : now;
+}
+
+double PaintingPacer::StepBegins(PaintingStep step, double now, std::uint64_t work) {
+  const double hold = HoldOfCurrentStep(now);
+  step_ = step;
+  // The new step's schedule starts when the previous one has been seen for its share.
+  stepStart_ = hold;
+  stepStartWork_ = work;
+  return hold;
+}
+
+double PaintingPacer::PaintingEnds(double now) {
+  const double hold = HoldOfCurrentStep(now);
+  step_.reset();
+  return hold;
+}
+
+PaceDecision PaintingPacer::OnWork(std::uint64_t work, double now) const {
+  if (!step_) return {now, UNPACED_CALL_INTERVAL};
+  const StepPlan plan = PlanOf(*step_);
+  const double unitsPerSecond = static_cast<double>(plan.expectedWork) / plan.seconds;
+  const double done = static_cast<double>(work - stepStartWork_);
+  const auto perRefresh = static_cast<std::uint64_t>(unitsPerSecond * refreshSeconds_);
+  return {stepStart_ + done / unitsPerSecond, std::max<std::uint64_t>(perRefresh, 1)};
+}
+
+EruptionPacer::EruptionPacer(double cyclesPerSecond) : secondsPerCycle_(1.0 / cyclesPerSecond) {}
+
+void EruptionPacer::Start(double now) {
+  start_ = now;
+  startCycle_ = 0;
+}
+
+double EruptionPacer::CycleDone(std::uint64_t cycle, double now) {
+  double due = start_ + static_cast<double>(cycle - startCycle_) * secondsPerCycle_;
+  if (now > due + GIVE_UP_AFTER_SECONDS) {
+    start_ = now;
+    startCycle_ = cycle;
+    due = now;
+  }
+  return due;
+}

@@ -1,0 +1,97 @@
+#include "platform/Pacing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr PaintingStep ALL_STEPS[] = {PaintingStep::Ground,      PaintingStep::Volcano,
+                                      PaintingStep::HintAndSmoothing, PaintingStep::CalmPalette,
+                                      PaintingStep::Stars,       PaintingStep::Moon};
+
+// Runs every step on a fake clock that only moves when the pacer asks to sleep, the
+// way a machine infinitely fast at drawing would, and returns when the painting ends.
+double PaintOnInstantMachine(PaintingPacer& pacer, double start, double* hintSeconds = nullptr) {
+  double now = start;
+  std::uint64_t work = 0;
+  for (PaintingStep step : ALL_STEPS) {
+    now = pacer.StepBegins(step, now, work);
+    const double stepStart = now;
+    const std::uint64_t end = work + PlanOf(step).expectedWork;
+    while (work < end) {
+      const PaceDecision decision = pacer.OnWork(work, now);
+      now = std::max(now, decision.sleepUntil);
+      work = std::min(end, work + decision.nextCallIn);
+    }
+    now = std::max(now, pacer.OnWork(work, now).sleepUntil);
+    if (step == PaintingStep::HintAndSmoothing && hintSeconds) *hintSeconds = now - stepStart;
+  }
+  return pacer.PaintingEnds(now);
+}
+
+}  // namespace
+
+TEST(PaintingPacer, WholePaintingTakesItsPlannedTimeAndTheHintOverOneSecond) {
+  PaintingPacer pacer;
+  double hint = 0;
+  const double seconds = PaintOnInstantMachine(pacer, 100.0, &hint) - 100.0;
+  // The pause before the painting adds a little over one second to what the user waits.
+  EXPECT_GE(seconds + 1.0, 4.5);
+  EXPECT_LE(seconds + 1.02, 7.0);
+  EXPECT_GT(hint, 1.1);
+  EXPECT_FALSE(pacer.Painting());
+}
+
+TEST(PaintingPacer, WorkIsDueEvenlyAcrossTheStepAndCallsComeOncePerRefresh) {
+  PaintingPacer pacer(1.0 / 60.0);
+  const StepPlan plan = PlanOf(PaintingStep::Volcano);
+  pacer.StepBegins(PaintingStep::Volcano, 10.0, 5000);
+  const PaceDecision half = pacer.OnWork(5000 + plan.expectedWork / 2, 10.0);
+  EXPECT_NEAR(half.sleepUntil, 10.0 + plan.seconds / 2, 1e-3);
+  const double unitsPerRefresh = plan.expectedWork / plan.seconds / 60.0;
+  EXPECT_NEAR(static_cast<double>(half.nextCallIn), unitsPerRefresh, 1.0);
+  // A step that is behind its schedule never sleeps.
+  EXPECT_LT(pacer.OnWork(5001, 12.0).sleepUntil, 12.0);
+}
+
+TEST(PaintingPacer, SparseStepsAreStillCalledAtLeastEveryUnit) {
+  PaintingPacer pacer(1.0 / 60.0);
+  pacer.StepBegins(PaintingStep::Stars, 0.0, 0);
+  EXPECT_GE(pacer.OnWork(0, 0.0).nextCallIn, 1u);
+  PaintingPacer slowRefresh(1.0 / 1000.0);
+  slowRefresh.StepBegins(PaintingStep::Stars, 0.0, 0);
+  EXPECT_EQ(slowRefresh.OnWork(0, 0.0).nextCallIn, 1u);
+}
+
+TEST(PaintingPacer, CalmPaletteIsHeldForItsShareButTheHintIsNot) {
+  PaintingPacer pacer;
+  pacer.StepBegins(PaintingStep::HintAndSmoothing, 0.0, 0);
+  // The hint's step ends by blanking the hint: holding it would only hold a blank row.
+  EXPECT_EQ(pacer.StepBegins(PaintingStep::CalmPalette, 0.5, 100), 0.5);
+  EXPECT_NEAR(pacer.StepBegins(PaintingStep::Stars, 0.5, 116),
+              0.5 + PlanOf(PaintingStep::CalmPalette).seconds, 1e-9);
+}
+
+TEST(PaintingPacer, BeforeAndAfterThePaintingNothingSleeps) {
+  PaintingPacer pacer;
+  EXPECT_FALSE(pacer.Painting());
+  EXPECT_EQ(pacer.OnWork(1000, 3.0).sleepUntil, 3.0);
+  EXPECT_EQ(pacer.OnWork(1000, 3.0).nextCallIn, PaintingPacer::UNPACED_CALL_INTERVAL);
+  EXPECT_EQ(pacer.PaintingEnds(3.0), 3.0);
+}
+
+TEST(EruptionPacer, CyclesAreDueAtTheFixedRateWhateverTheRefresh) {
+  EruptionPacer pacer(30.0);
+  pacer.Start(50.0);
+  EXPECT_NEAR(pacer.CycleDone(1, 50.001), 50.0 + 1.0 / 30.0, 1e-9);
+  EXPECT_NEAR(pacer.CycleDone(2, 50.04), 50.0 + 2.0 / 30.0, 1e-9);
+  // A cycle a little late is presented at once and the next keeps the schedule.
+  EXPECT_NEAR(pacer.CycleDone(3, 50.15), 50.1, 1e-9);
+  EXPECT_NEAR(pacer.CycleDone(4, 50.16), 50.0 + 4.0 / 30.0, 1e-9);
+}
+
+TEST(EruptionPacer, AfterALongStallTheScheduleStartsAnew) {
+  EruptionPacer pacer(30.0);
+  pacer.Start(0.0);
+  EXPECT_EQ(pacer.CycleDone(10, 5.0), 5.0);
+  EXPECT_NEAR(pacer.CycleDone(11, 5.001), 5.0 + 1.0 / 30.0, 1e-9);
+}
