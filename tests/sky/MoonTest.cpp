@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "sky/Moon.h"
+#include "tests/landscape/PaintingFixtures.h"
+
+namespace {
+
+constexpr std::uint64_t DISC_SETTINGS = 56700;
+
+}  // namespace
+
+TEST(Moon, FirstStepFromTheInitialRandomState) {
+  WatchedRun run;
+  run.backend.Arm({}, 6);
+  EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);
+  // In order: (450, 101) 15, (451, 100) 14, (450, 101) 15, (450, 100) 7, (451, 101) 15,
+  // (450, 100) 7.
+  PixelGrid expected{};
+  expected[101 * SCREEN_WIDTH + 450] = 15;
+  expected[100 * SCREEN_WIDTH + 451] = 14;
+  expected[100 * SCREEN_WIDTH + 450] = 7;
+  expected[101 * SCREEN_WIDTH + 451] = 15;
+  EXPECT_TRUE(SamePicture(run.display().Pixels(), expected));
+  EXPECT_EQ(run.random().Draws(), 12u);
+}
+
+TEST(Moon, DiscIsFiftySixThousandSevenHundredSettingsAroundTheCentre) {
+  WatchedRun run;
+  FillScreen(run.display(), 9);
+  run.backend.Arm({});
+  DrawMoon(run.services(), 0);
+  EXPECT_EQ(run.backend.Work(), DISC_SETTINGS);
+  EXPECT_EQ(run.random().Draws(), 2 * DISC_SETTINGS);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      const int colour = At(run.display(), x, y);
+      const int dx = x - 450;
+      const int dy = y - 100;
+      if (dx * dx + dy * dy > 17 * 17) {
+        ASSERT_EQ(colour, 9) << Pixel(x, y);
+      } else if (dx * dx + dy * dy < 14 * 14) {
+        ASSERT_TRUE(colour == 7 || colour == 14 || colour == 15) << Pixel(x, y);
+      }
+    }
+  }
+}
+
+TEST(Moon, SofteningOnlyWhenSmoothIsOne) {
+  HeadlessRun plain;
+  DrawMoon(plain.services(), 0);
+  for (const float smooth : {0.0f, 2.0f, -1.0f, 1.0f}) {
+    HeadlessRun run;
+    if (smooth == 1) {
+      DrawMoon(run.services(), smooth);
+      EXPECT_FALSE(SamePicture(run.display().Pixels(), plain.display().Pixels()));
+      // Full 15 in the disc's middle is worth at most 14 after one pass.
+      EXPECT_LE(At(run.display(), 450, 100), 14);
+    } else {
+      run.keyboard().Queue().Push(KeyString::Character('x'));
+      DrawMoon(run.services(), smooth);
+      EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels())) << smooth;
+      EXPECT_FALSE(run.keyboard().Queue().Empty()) << "the disc never polls";
+    }
+  }
+}
+
+TEST(Moon, SofteningReadsTheFrameAndNeverWritesIt) {
+  HeadlessRun run;
+  FillScreen(run.display(), 9);
+  DrawMoon(run.services(), 1);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      if (x >= 430 && x <= 470 && y >= 80 && y <= 120) continue;
+      ASSERT_EQ(At(run.display(), x, y), 9) << Pixel(x, y);
+    }
+  }
+  // The corners of the rectangle darken: ten samples of 9 make 90 / 11, 8.
+  EXPECT_LT(At(run.display(), 430, 80), 9);
+  EXPECT_LT(At(run.display(), 470, 120), 9);
+}
+
+TEST(Moon, KeyDuringTheSofteningEndsTheProgramAfterThatWrite) {
+  WatchedRun run;
+  FillScreen(run.display(), 15);
+  run.backend.Arm(DISC_SETTINGS + 5);
+  EXPECT_THROW(DrawMoon(run.services(), 1), ProgramEnded);
+  EXPECT_EQ(run.backend.Work(), DISC_SETTINGS + 5);
+  for (int x = 430; x <= 434; ++x) EXPECT_EQ(At(run.display(), x, 80), 14) << Pixel(x, 80);
+  EXPECT_EQ(At(run.display(), 435, 80), 15);
+}
