@@ -1,0 +1,34 @@
+#include "eruption/LaunchTables.h"
+
+#include <cmath>
+
+#include "eruption/Eruption.h"
+#include "eruption/ParticleAngles.h"
+#include "platform/RandomSource.h"
+#include "platform/Services.h"
+
+float LaunchOffsetX(std::int16_t n, float r) {
+  return static_cast<float>(Angles().cosine[n] * (static_cast<long double>(r) * 2 + 1) * 5);
+}
+
+float LaunchSpeedY(std::int16_t n, float r) {
+  return static_cast<float>(-std::fabs(Angles().sine[n] * (static_cast<long double>(r) * 2 + 1)));
+}
+
+void LaunchParticle(RandomSource& random, EruptionState& state, std::int16_t n, bool speedFirst) {
+  if (speedFirst) {
+    state.speedY[n] = LaunchSpeedY(n, random.Next());
+    state.offsetX[n] = LaunchOffsetX(n, random.Next());
+  } else {
+    state.offsetX[n] = LaunchOffsetX(n, random.Next());
+    state.speedY[n] = LaunchSpeedY(n, random.Next());
+  }
+}
+
+void FillLaunchTables(Services& services, EruptionState& state) {
+  // Entries 51..150 are never animated; their launches matter only through the random
+  // numbers they use up.
+  for (state.particleNo = 1; state.particleNo <= LAUNCH_TABLE_SIZE; ++state.particleNo) {
+    LaunchParticle(services.random, state, state.particleNo, false);
+  }
+}

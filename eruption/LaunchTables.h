@@ -1,0 +1,17 @@
+#pragma once
+// The launch rule: particle n flies on the side of COS(n) and climbs at a speed scaled by
+// SIN(n); one random number r in [0, 1) places each within its range.
+#include <cstdint>
+
+#include "eruption/EruptionState.h"
+
+class RandomSource;
+
+// COS(n) x (2r + 1) x 5: the sign of COS(n), size in [5|COS n|, 15|COS n|).
+float LaunchOffsetX(std::int16_t n, float r);
+// −|SIN(n) x (2r + 1)|: in (−3|SIN n|, −|SIN n|].
+float LaunchSpeedY(std::int16_t n, float r);
+
+// Sets offsetX(n) and speedY(n) from two numbers of `random`: the offset's first unless
+// `speedFirst`. The age is left as it is.
+void LaunchParticle(RandomSource& random, EruptionState& state, std::int16_t n, bool speedFirst);

@@ -1,0 +1,126 @@
+#include <vector>
+
+#include "eruption/KeyCommands.h"
+#include "sky/Palettes.h"
+#include "tests/eruption/EruptionFixture.h"
+
+namespace {
+
+constexpr std::uint8_t ESCAPE = 27;
+constexpr std::uint8_t RIGHT_ARROW = 77;
+
+const PaletteEntry DEFAULT_FOUR = DEFAULT_PALETTE[4];
+constexpr PaletteEntry CALM_FOUR = {25, 25, 23};
+constexpr PaletteEntry FIRE_FOUR = {35, 35, 23};
+
+KeyString Key(char c) { return KeyString::Character(static_cast<std::uint8_t>(c)); }
+
+}  // namespace
+
+TEST(KeyCommands, EachReadHandlesAtMostOneKeyByteForByte) {
+  struct Case {
+    const char* name;
+    float changeColours;
+    std::vector<KeyString> keys;  // one read for each; an empty key is a read of an empty queue
+    float fire, smoke;
+    PaletteEntry four;  // attribute 4; the default one means neither palette was set
+  };
+  const Case cases[] = {
+      {"no key", 1, {KeyString{}}, -1, -1, DEFAULT_FOUR},
+      {"z", 1, {Key('z')}, 1, -1, FIRE_FOUR},
+      {"z twice", 1, {Key('z'), Key('z')}, -1, -1, CALM_FOUR},
+      {"z three times", 1, {Key('z'), Key('z'), Key('z')}, 1, -1, FIRE_FOUR},
+      {"z, colours fixed", 0, {Key('z')}, -1, -1, DEFAULT_FOUR},
+      {"z twice, colours fixed", 0, {Key('z'), Key('z')}, -1, -1, DEFAULT_FOUR},
+      {"x", 1, {Key('x')}, -1, 1, DEFAULT_FOUR},
+      {"x, colours fixed", 0, {Key('x')}, -1, 1, DEFAULT_FOUR},
+      {"x twice", 1, {Key('x'), Key('x')}, -1, -1, DEFAULT_FOUR},
+      {"z then x", 1, {Key('z'), Key('x')}, 1, 1, FIRE_FOUR},
+      {"upper-case Z and X", 1, {Key('Z'), Key('X')}, -1, -1, DEFAULT_FOUR},
+      {"right arrow", 1, {KeyString::Extended(RIGHT_ARROW)}, -1, -1, DEFAULT_FOUR},
+      {"two-byte keys ending in z, x, Esc", 1,
+       {KeyString::Extended('z'), KeyString::Extended('x'), KeyString::Extended(ESCAPE)}, -1, -1, DEFAULT_FOUR},
+      {"other keys", 1, {Key('t'), Key(' '), Key(13)}, -1, -1, DEFAULT_FOUR},
+  };
+  for (const Case& c : cases) {
+    EruptionRun run;
+    run.variables().changeColours = c.changeColours;
+    for (const KeyString& key : c.keys) {
+      if (!key.Empty()) run.keyboard().Queue().Push(key);
+      HandleKey(run.services(), run.state(), run.variables());
+      EXPECT_EQ(run.state().keyPressed, key) << c.name;
+      EXPECT_TRUE(run.keyboard().Queue().Empty()) << c.name;
+    }
+    EXPECT_EQ(run.variables().fireSwitch, c.fire) << c.name;
+    EXPECT_EQ(run.variables().smokeSwitch, c.smoke) << c.name;
+    EXPECT_EQ(run.display().CurrentPalette()[4], c.four) << c.name;
+  }
+}
+
+TEST(KeyCommands, TwoWaitingKeysTakeTwoReads) {
+  EruptionRun run;
+  run.keyboard().Queue().Push(Key('x'));
+  run.keyboard().Queue().Push(Key('z'));
+  HandleKey(run.services(), run.state(), run.variables());
+  EXPECT_EQ(run.variables().smokeSwitch, 1.0f);
+  EXPECT_EQ(run.variables().fireSwitch, -1.0f);
+  HandleKey(run.services(), run.state(), run.variables());
+  EXPECT_EQ(run.variables().fireSwitch, 1.0f);
+}
+
+TEST(KeyCommands, EscEndsAtOnce) {
+  EruptionRun run;
+  run.display().FillBox(0, 0, 9, 9, 3);
+  run.keyboard().Queue().Push(Key(ESCAPE));
+  EXPECT_THROW(HandleKey(run.services(), run.state(), run.variables()), ProgramEnded);
+  EXPECT_EQ(run.display().GetPixel(std::int16_t{5}, std::int16_t{5}), 3);
+}
+
+TEST(KeyCommands, CreditLineReplacesThePictureAndAnyKeyEnds) {
+  struct Case {
+    const char* name;
+    KeyString after;
+    std::uint8_t creditKey;
+  };
+  const Case cases[] = {
+      {"letter", Key('a'), 'a'},
+      {"Esc", Key(ESCAPE), ESCAPE},
+      {"question mark", Key('?'), '?'},
+      {"right arrow", KeyString::Extended(RIGHT_ARROW), 0},
+  };
+  for (const Case& c : cases) {
+    EruptionRun run;
+    SetPaletteFire(run.display());
+    run.display().FillBox(0, 0, 639, 479, 9);
+    run.keyboard().Queue().Push(Key('?'));
+    run.keyboard().Queue().Push(c.after);
+    EXPECT_THROW(HandleKey(run.services(), run.state(), run.variables()), ProgramEnded) << c.name;
+    EXPECT_EQ(run.state().creditKey, KeyString::Character(c.creditKey)) << c.name;
+
+    const Display& display = run.display();
+    EXPECT_EQ(TextOnRow(display, 1), CREDIT_LINE) << c.name;
+    EXPECT_EQ(display.TextColour(), 4) << c.name;
+    EXPECT_EQ(display.CurrentPalette()[4], FIRE_FOUR) << c.name;
+    const auto& pixels = display.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const bool inRowOne = i < static_cast<std::size_t>(SCREEN_WIDTH * CELL_HEIGHT);
+      if (pixels[i] != 0 && !(inRowOne && pixels[i] == 4)) {
+        ADD_FAILURE() << c.name << ": attribute " << int{pixels[i]} << " at "
+                      << Pixel(static_cast<int>(i % SCREEN_WIDTH), static_cast<int>(i / SCREEN_WIDTH));
+        break;
+      }
+    }
+  }
+}
+
+TEST(KeyCommands, CreditLineWaitsForItsKey) {
+  EruptionRun run;
+  run.keyboard().Queue().Push(Key('?'));
+  try {
+    HandleKey(run.services(), run.state(), run.variables());
+    FAIL() << "the credit line did not wait";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::WaitKey);
+  }
+  EXPECT_EQ(TextOnRow(run.display(), 1), CREDIT_LINE);
+}
