@@ -1,0 +1,205 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/web/DomKeys.h"
+
+// The page's side. Keys wait in a small queue of their own until the program's next
+// pacing point takes them; the browser's shortcuts with Ctrl, Alt or Meta, full screen
+// (F11) and the developer tools (F12) stay the browser's.
+EM_JS(void, ugnikalnis_attach_page, (), {
+  var keys = [];
+  Module.ugnikalnisKeys = keys;
+  window.addEventListener("keydown", function(event) {
+    if (Module.ugnikalnisEnded || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key === "F11" || event.key === "F12") return;
+    event.preventDefault();
+    if (keys.length < 64) keys.push(event.key);
+  });
+  var canvas = document.getElementById("screen");
+  Module.ugnikalnisContext = canvas.getContext("2d");
+  Module.ugnikalnisImage = Module.ugnikalnisContext.createImageData(640, 480);
+  window.ugnikalnisCycles = 0;
+  window.ugnikalnisState = "questions";
+});
+
+EM_JS(int, ugnikalnis_next_key, (char* buffer, int size), {
+  var keys = Module.ugnikalnisKeys;
+  if (!keys || keys.length === 0) return -1;
+  return stringToUTF8(keys.shift(), buffer, size);
+});
+
+EM_JS(void, ugnikalnis_present, (const void* rgba, int bytes), {
+  var image = Module.ugnikalnisImage;
+  image.data.set(HEAPU8.subarray(rgba, rgba + bytes));
+  Module.ugnikalnisContext.putImageData(image, 0, 0);
+});
+
+EM_JS(void, ugnikalnis_local_time, (int* parts), {
+  var now = new Date();
+  HEAP32[parts >> 2] = now.getHours();
+  HEAP32[(parts >> 2) + 1] = now.getMinutes();
+  HEAP32[(parts >> 2) + 2] = now.getSeconds();
+  HEAP32[(parts >> 2) + 3] = Math.floor(now.getMilliseconds() / 10);
+});
+
+EM_JS(void, ugnikalnis_set_state, (const char* state), {
+  window.ugnikalnisState = UTF8ToString(state);
+});
+
+// What the canvas shows as the eruption is about to start, kept for a test to compare
+// with the headless runner at the same moment.
+EM_JS(void, ugnikalnis_eruption_ready, (), {
+  window.ugnikalnisEruptionReady = Module.ugnikalnisContext.getImageData(0, 0, 640, 480);
+  window.ugnikalnisState = "eruption";
+});
+
+EM_JS(void, ugnikalnis_cycle_shown, (double cycle), {
+  window.ugnikalnisCycles = cycle;
+});
+
+EM_JS(void, ugnikalnis_show_ended, (), {
+  Module.ugnikalnisEnded = true;
+  document.body.classList.add("ended");
+  window.ugnikalnisState = "ended";
+});
+
+namespace {
+
+double Now() { return emscripten_get_now() / 1000.0; }
+
+constexpr double SHORT_PAUSE_SECONDS = 0.5;
+
+}  // namespace
+
+std::array<float, 3> FixedClockReadings(float seedReading) {
+  auto before = [seedReading](double seconds) {
+    double reading = static_cast<double>(seedReading) - seconds;
+    if (reading < 0) reading += 86400;
+    return static_cast<float>(reading);
+  };
+  return {before(2.0), before(0.5), seedReading};
+}
+
+WebBackend::WebBackend(std::optional<float> seedReading) {
+  if (seedReading) fixedReadings_ = FixedClockReadings(*seedReading);
+}
+
+void WebBackend::Attach(const Display& display, KeyQueue& keys) {
+  display_ = &display;
+  keys_ = &keys;
+  ugnikalnis_attach_page();
+  lastSleep_ = Now();
+}
+
+void WebBackend::DeliverKeys() {
+  std::array<char, 64> name{};
+  int length = 0;
+  while ((length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
+    keys_->Push(KeyFromDomKey({name.data(), static_cast<std::size_t>(length)}));
+  }
+}
+
+void WebBackend::Present() {
+  if (display_->Work() == presentedWork_) return;
+  presentedWork_ = display_->Work();
+  std::array<std::uint32_t, PALETTE_SIZE> colours{};
+  const Palette& palette = display_->CurrentPalette();
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    // The canvas takes red, green, blue, alpha bytes in memory order.
+    colours[i] = std::uint32_t{EightBitComponent(palette[i].red)} |
+                 std::uint32_t{EightBitComponent(palette[i].green)} << 8 |
+                 std::uint32_t{EightBitComponent(palette[i].blue)} << 16 | 0xFF000000u;
+  }
+  const PixelGrid& pixels = display_->Pixels();
+  std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
+                 [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
+  ugnikalnis_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(rgba_[0])));
+}
+
+void WebBackend::SleepUntil(double until) {
+  const double milliseconds = std::max(0.0, (until - Now()) * 1000.0);
+  emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds)));
+  lastSleep_ = Now();
+}
+
+std::uint64_t WebBackend::Pace() {
+  DeliverKeys();
+  // Between cycles of the eruption the cycle's own hooks present and pace.
+  if (erupting_) return NEVER_AGAIN;
+  const double now = Now();
+  const PaceDecision decision = painting_.OnWork(display_->Work(), now);
+  if (decision.sleepUntil > now) {
+    SleepUntil(decision.sleepUntil);
+    Present();
+  } else if (now - lastSleep_ >= DEFAULT_REFRESH_SECONDS) {
+    // Behind the schedule: keep showing the picture as it grows.
+    Present();
+    SleepUntil(now);
+  }
+  return decision.nextCallIn;
+}
+
+void WebBackend::IdleForKey() {
+  DeliverKeys();
+  Present();
+  if (!keys_->Empty()) return;
+  SleepUntil(Now() + DEFAULT_REFRESH_SECONDS);
+  DeliverKeys();
+}
+
+float WebBackend::SecondsSinceMidnight(bool waiting) {
+  if (waiting) {
+    // The pause watches the clock: let the browser breathe between readings.
+    DeliverKeys();
+    Present();
+    SleepUntil(Now() + DEFAULT_REFRESH_SECONDS / 4);
+  }
+  if (fixedReadings_) {
+    const std::size_t index = std::min(readingsTaken_, fixedReadings_->size() - 1);
+    ++readingsTaken_;
+    return (*fixedReadings_)[index];
+  }
+  std::array<int, 4> parts{};
+  ugnikalnis_local_time(parts.data());
+  return SecondsFromTimeOfDay(parts[0], parts[1], parts[2], parts[3]);
+}
+
+void WebBackend::ShortPause() {
+  Present();
+  SleepUntil(Now() + SHORT_PAUSE_SECONDS);
+}
+
+void WebBackend::PaintingStepBegins(PaintingStep step) {
+  if (!painting_.Painting()) ugnikalnis_set_state("painting");
+  DeliverKeys();
+  Present();
+  const double now = Now();
+  const double hold = painting_.StepBegins(step, now, display_->Work());
+  if (hold > now) SleepUntil(hold);
+}
+
+void WebBackend::EruptionReady() {
+  Present();
+  const double now = Now();
+  const double hold = painting_.PaintingEnds(now);
+  if (hold > now) SleepUntil(hold);
+  ugnikalnis_eruption_ready();
+  erupting_ = true;
+  eruption_.Start(Now());
+}
+
+void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { DeliverKeys(); }
+
+void WebBackend::AfterCycleKeyRead(std::uint64_t cycle) {
+  SleepUntil(eruption_.CycleDone(cycle, Now()));
+  Present();
+  ugnikalnis_cycle_shown(static_cast<double>(cycle));
+}
+
+void WebBackend::ShowEnded() { ugnikalnis_show_ended(); }

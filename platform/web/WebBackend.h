@@ -1,0 +1,57 @@
+#pragma once
+// The browser's screen: the picture on the page's <canvas>, keys from its keydown events
+// and the time of day from the browser's clock. The program's blocking flow runs as it
+// is (the page is built with Asyncify): where this backend paces, it sleeps, and a sleep
+// hands the browser its turn to show the canvas and to take the user's keys. The
+// painting and the eruption follow the same pacing as the window.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Pacing.h"
+
+// The clock readings a run takes when its seed reading is fixed: two for the pause, more
+// than a second apart and never running backwards across midnight, then the seed.
+std::array<float, 3> FixedClockReadings(float seedReading);
+
+class WebBackend : public Backend {
+ public:
+  // `seedReading` fixes the clock as the headless runner does, so that a test can compare
+  // the page with the runner; without it the clock is the browser's local time of day.
+  explicit WebBackend(std::optional<float> seedReading = std::nullopt);
+
+  void Attach(const Display& display, KeyQueue& keys) override;
+  std::uint64_t Pace() override;
+  void IdleForKey() override;
+  float SecondsSinceMidnight(bool waiting) override;
+  void ShortPause() override;
+  void PaintingStepBegins(PaintingStep step) override;
+  void EruptionReady() override;
+  void BeforeCycleKeyRead(std::uint64_t cycle) override;
+  void AfterCycleKeyRead(std::uint64_t cycle) override;
+
+  // The program has ended: the page says so instead of leaving a dead canvas.
+  void ShowEnded();
+
+ private:
+  void DeliverKeys();
+  void Present();
+  // Sleeps until `until` on the monotonic clock; always gives the browser one turn.
+  void SleepUntil(double until);
+
+  const Display* display_ = nullptr;
+  KeyQueue* keys_ = nullptr;
+  PaintingPacer painting_;
+  EruptionPacer eruption_;
+  bool erupting_ = false;
+  double lastSleep_ = 0;
+
+  std::optional<std::array<float, 3>> fixedReadings_;
+  std::size_t readingsTaken_ = 0;
+
+  std::uint64_t presentedWork_ = NEVER_PRESENTED;
+  static constexpr std::uint64_t NEVER_PRESENTED = ~std::uint64_t{0};
+  std::array<std::uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> rgba_{};  // the canvas's bytes
+};
