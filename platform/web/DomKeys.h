@@ -1,9 +1,15 @@
 #pragma once
-// The key a browser reports (the `key` of a keydown event) as the program's key string.
-// One ASCII character is its own code; named keys without a character get 0 and the same key
-// code as on the native screen. Keys the program has no code for give the empty string.
+// The key a browser reports (the `key` of a keydown event) as the program's key string,
+// with the same codes as the window: one character is its code (code points above 0xFF,
+// which no command uses, as SUBSTITUTE_CHARACTER); Esc 27, Enter 13, Backspace 8, Tab 9;
+// named keys without a character 0 and their key code; Ctrl with a letter its control
+// code. Keys the program has no code for (modifiers alone, media keys) give the empty
+// string. There is no break key in the page: Ctrl+C stays the browser's copy.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Keyboard.h"
 
-KeyString KeyFromDomKey(std::string_view key);
+inline constexpr std::uint8_t SUBSTITUTE_CHARACTER = 0x1A;
+
+KeyString KeyFromDomKey(std::string_view key, bool control);

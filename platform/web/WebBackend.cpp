@@ -4,22 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/web/DomKeys.h"
 
 // The page's side. Keys wait in a small queue of their own until the program's next
-// pacing point takes them; the browser's shortcuts with Ctrl, Alt or Meta, full screen
-// (F11) and the developer tools (F12) stay the browser's.
+// pacing point takes them. Alt and Meta combinations, Ctrl+C and F11 (full screen, the
+// page's own) stay the browser's; Ctrl combinations reach the program but keep their
+// meaning in the browser too, so that a reload or a closed tab still works.
 EM_JS(void, ugnikalnis_attach_page, (), {
   var keys = [];
   Module.ugnikalnisKeys = keys;
   window.addEventListener("keydown", function(event) {
-    if (Module.ugnikalnisEnded || event.ctrlKey || event.altKey || event.metaKey) return;
-    if (event.key === "F11" || event.key === "F12") return;
-    event.preventDefault();
-    if (keys.length < 64) keys.push(event.key);
+    if (Module.ugnikalnisEnded || event.altKey || event.metaKey || event.key === "F11") return;
+    if (event.ctrlKey && (event.key === "c" || event.key === "C")) return;
+    if (!event.ctrlKey) event.preventDefault();
+    if (keys.length < 64) keys.push((event.ctrlKey ? "^" : "") + event.key);
   });
   var canvas = document.getElementById("screen");
   Module.ugnikalnisContext = canvas.getContext("2d");
@@ -101,7 +103,11 @@ void WebBackend::DeliverKeys() {
   std::array<char, 64> name{};
   int length = 0;
   while ((length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
-    keys_->Push(KeyFromDomKey({name.data(), static_cast<std::size_t>(length)}));
+    // A leading ^ marks a key typed with Ctrl (the key "^" itself comes alone).
+    std::string_view key(name.data(), static_cast<std::size_t>(length));
+    const bool control = key.size() > 1 && key.front() == '^';
+    if (control) key.remove_prefix(1);
+    keys_->Push(KeyFromDomKey(key, control));
   }
 }
 

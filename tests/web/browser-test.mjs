@@ -106,11 +106,22 @@ function shareInColour(rgba, dump, attribute, colour) {
   return total === 0 ? 0 : matching / total;
 }
 
-const canvasPixels = (page) =>
-  page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    return Array.from(canvas.getContext("2d").getImageData(0, 0, 640, 480).data);
-  });
+// RGBA bytes of the canvas now, or of the copy the page kept as the eruption began. They
+// cross from the page as base64: a plain array of a million numbers is slow to pass.
+async function pagePixels(page, which) {
+  const text = await page.evaluate((source) => {
+    const image =
+      source === "eruption-ready"
+        ? window.ugnikalnisEruptionReady
+        : document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480);
+    let binary = "";
+    for (let i = 0; i < image.data.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, image.data.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  }, which);
+  return Buffer.from(text, "base64");
+}
 
 const state = (page) => page.evaluate(() => window.ugnikalnisState);
 const cycles = (page) => page.evaluate(() => window.ugnikalnisCycles);
@@ -140,7 +151,7 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
   const paintingSeconds = (Date.now() - answered) / 1000;
 
-  const ready = await page.evaluate(() => Array.from(window.ugnikalnisEruptionReady.data));
+  const ready = await pagePixels(page, "eruption-ready");
   const difference = compareWithDump(ready, dump);
   if (difference.count > 0) {
     const f = difference.first;
@@ -162,7 +173,7 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
 
   await page.keyboard.press("z");
   await waitForCycles(page, 3);
-  const afterZ = await canvasPixels(page);
+  const afterZ = await pagePixels(page, "canvas");
   const palette = testCase.fireWorks ? FIRE : CALM;
   for (const attribute of [2, 3, 4]) {
     const share = shareInColour(afterZ, dump, attribute, palette[attribute]);
