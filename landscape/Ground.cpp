@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "landscape/GroundTexture.h"
 #include "landscape/Smoothing.h"
-#include "platform/Numbers.h"
 #include "platform/Services.h"
 
 void DrawGround(Services& services) {
@@ -16,11 +16,7 @@ void DrawGround(Services& services) {
     const auto topRow =
         static_cast<std::int16_t>(std::floor(5.0L * static_cast<long double>(random.Next())) + 295.0L);
     for (std::int16_t groundRow = topRow; groundRow <= 450; ++groundRow) {
-      const long double r = random.Next();
-      const long double argument =
-          static_cast<long double>(groundColumn) / 100.0L * static_cast<long double>(groundRow) * r;
-      const long double colour = std::fabs(std::cos(argument) * 10.0L);
-      display.SetPixel(groundColumn, groundRow, static_cast<std::int16_t>(RoundHalfEven(colour)));
+      display.SetPixel(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
     }
   }
   SmoothRegion(services, 0, 640, 2, 295, 460, 3, 10.0f, true, KeyPollPoint::AFTER_WRITE);

@@ -18,13 +18,24 @@ struct RibPoint {
   float y;
 };
 
-RibPoint PointOfRib(float ribPhase, float step, float height) {
-  const long double t = ribPhase;
-  const long double x =
-      std::cos(t / 2.0L + static_cast<long double>(0.5f)) * step + t * 45.0L + 100.0L;
-  const long double y = std::sin(t - static_cast<long double>(0.35f)) * 5.0L + height;
-  return {static_cast<float>(x), static_cast<float>(y)};
-}
+// The lean and the base wobble of a rib depend only on its phase, so their cosine and
+// sine are worked out once per rib rather than twice per segment.
+struct Rib {
+  explicit Rib(float ribPhase)
+      : phase(ribPhase),
+        lean(std::cos(phase / 2.0L + static_cast<long double>(0.5f))),
+        wobble(std::sin(phase - static_cast<long double>(0.35f)) * 5.0L) {}
+
+  RibPoint Point(float step, float height) const {
+    const long double x = lean * step + phase * 45.0L + 100.0L;
+    const long double y = wobble + height;
+    return {static_cast<float>(x), static_cast<float>(y)};
+  }
+
+  long double phase;
+  long double lean;
+  long double wobble;
+};
 
 }  // namespace
 
@@ -37,6 +48,7 @@ void DrawVolcano(Services& services) {
   for (std::int16_t ribNumber = 1; ribNumber <= 40; ++ribNumber) {
     float prevStep = 1;
     float prevY = 300;
+    const Rib rib(ribPhase);
     for (std::int16_t ribStep = 1; ribStep <= 90; ++ribStep) {
       EndProgramOnKey(services.keyboard);
       const long double r = services.random.Next();
@@ -55,8 +67,8 @@ void DrawVolcano(Services& services) {
       float lineColour = ribY < SNOW_LINE ? 8 : bodyColour;
       if (ribPhase > BAND_FIRST && ribPhase < BAND_LAST) lineColour = 4;
       if (ribPhase < FLANK_LAST && ribY > SNOW_LINE) lineColour = flankColour;
-      const RibPoint from = PointOfRib(ribPhase, ribStep, ribY);
-      const RibPoint to = PointOfRib(ribPhase, prevStep, prevY);
+      const RibPoint from = rib.Point(ribStep, ribY);
+      const RibPoint to = rib.Point(prevStep, prevY);
       display.DrawLine(from.x, from.y, to.x, to.y, ToInt16(lineColour, "DrawLine"));
       prevStep = ribStep;
       prevY = ribY;

@@ -3,9 +3,27 @@
 #include <vector>
 
 #include "landscape/Smoothing.h"
+#include "platform/Numbers.h"
 #include "tests/landscape/PaintingFixtures.h"
 
 namespace {
+
+// The filter read pixel by pixel, ten reads for every value, exactly as described.
+void PlainSmoothRegion(Display& display, int xFirst, int xLast, int xStep, int yFirst, int yLast, int passes,
+                       float divisor, bool writeRightNeighbour) {
+  for (int pass = 1; pass <= passes; ++pass) {
+    for (int y = yFirst; y <= yLast; ++y) {
+      for (int x = xFirst; x <= xLast; x += xStep) {
+        const int sum = At(display, x - 1, y) + At(display, x + 1, y) + At(display, x, y - 1) +
+                        At(display, x, y + 1) + 2 * At(display, x, y) + At(display, x + 1, y + 1) +
+                        At(display, x - 1, y + 1) + At(display, x + 1, y - 1) + At(display, x - 1, y - 1);
+        const auto colour = static_cast<int>(RoundHalfEven(static_cast<long double>(sum) / divisor));
+        Put(display, x, y, colour);
+        if (writeRightNeighbour) Put(display, x + 1, y, colour);
+      }
+    }
+  }
+}
 
 void SmoothOnce(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t yFirst,
                 std::int16_t yLast, float divisor) {
@@ -116,6 +134,38 @@ TEST(SmoothRegion, SamplesOffTheScreenCountMinusOne) {
     FillScreen(run.display(), c.fill);
     SmoothOnce(run.services(), c.x, c.x, c.y, c.y, 10.0f);
     EXPECT_EQ(At(run.display(), c.x, c.y), c.expected) << c.name;
+  }
+}
+
+TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
+  struct Case {
+    std::int16_t xFirst, xLast, xStep, yFirst, yLast, passes;
+    float divisor;
+    bool writeRightNeighbour;
+  };
+  const std::vector<Case> cases = {
+      {100, 290, 1, 200, 310, 2, 10.0f, false}, {0, 640, 2, 295, 460, 3, 10.0f, true},
+      {430, 470, 1, 80, 120, 3, 11.0f, false},  {0, 639, 1, 0, 479, 1, 10.0f, false},
+      {1, 639, 2, 0, 479, 1, 11.0f, false},     {0, 639, 1, 470, 479, 2, 10.0f, true},
+      {5, 60, 3, 3, 40, 2, 10.0f, false},
+  };
+  RandomSource noise;
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    HeadlessRun plain;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const int colour = static_cast<int>(noise.Next() * 16);
+        Put(run.display(), x, y, colour);
+        Put(plain.display(), x, y, colour);
+      }
+    }
+    SmoothRegion(run.services(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
+                 c.writeRightNeighbour, KeyPollPoint::AFTER_WRITE);
+    PlainSmoothRegion(plain.display(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
+                      c.writeRightNeighbour);
+    EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels()))
+        << "x " << c.xFirst << ".." << c.xLast << " step " << c.xStep << ", y " << c.yFirst << ".." << c.yLast;
   }
 }
 

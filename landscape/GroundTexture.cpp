@@ -1,0 +1,28 @@
+#include "landscape/GroundTexture.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+// Worked out in double, the argument (below 3000 radians on the ground) is within about
+// 1e-12 of the extended one and ten times its cosine within about 1e-11 of the extended
+// value. Only a value this close to a half could round differently; those few take the
+// extended path.
+constexpr double SAFE_DISTANCE_FROM_HALF = 1e-9;
+
+}  // namespace
+
+std::int16_t TextureColour(std::int16_t column, std::int16_t row, float r) {
+  // The extended cosine is slow for arguments of thousands of radians, and the ground
+  // takes about fifty thousand of them.
+  const double quick = std::fabs(std::cos(column / 100.0 * row * r) * 10.0);
+  const double nearest = std::floor(quick + 0.5);
+  if (std::fabs(std::fabs(quick - nearest) - 0.5) > SAFE_DISTANCE_FROM_HALF) {
+    return static_cast<std::int16_t>(nearest);
+  }
+  const long double argument =
+      static_cast<long double>(column) / 100.0L * static_cast<long double>(row) * static_cast<long double>(r);
+  return static_cast<std::int16_t>(RoundHalfEven(std::fabs(std::cos(argument) * 10.0L)));
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "landscape/GroundTexture.h"
+#include "platform/Numbers.h"
+#include "platform/RandomSource.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+// The colour worked out wholly in extended precision.
+int ExtendedColour(int column, int row, float r) {
+  const long double argument = static_cast<long double>(column) / 100.0L * row * static_cast<long double>(r);
+  return static_cast<int>(RoundHalfEven(std::fabs(std::cos(argument) * 10.0L)));
+}
+
+// How far ten times the cosine lies from the nearest half, in extended precision.
+long double DistanceFromHalf(int column, int row, float r) {
+  const long double argument = static_cast<long double>(column) / 100.0L * row * static_cast<long double>(r);
+  const long double value = std::fabs(std::cos(argument) * 10.0L);
+  return std::fabs(value - std::floor(value) - 0.5L);
+}
+
+}  // namespace
+
+TEST(GroundTexture, MatchesTheExtendedColourOverTheWholeGround) {
+  for (const double seed : {0.0, 45000.5, 86399.0}) {
+    RandomSource random;
+    if (seed != 0) random.Seed(seed);
+    for (int column = 0; column <= 640; column += 2) {
+      for (int row = 295; row <= 450; ++row) {
+        const float r = random.Next();
+        ASSERT_EQ(TextureColour(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), r),
+                  ExtendedColour(column, row, r))
+            << Pixel(column, row) << " r " << r;
+      }
+    }
+  }
+}
+
+TEST(GroundTexture, ValuesNextToAHalfMatchTheExtendedColour) {
+  // Aim r at arguments whose ten-fold cosine is a half and keep the ground points that
+  // come closest: these are the ones that need the extended cosine.
+  int nearHalf = 0;
+  int closerThanTheQuickPathTrusts = 0;
+  for (int column = 2; column <= 640; column += 2) {
+    for (int row = 295; row <= 450; ++row) {
+      const long double scale = column / 100.0L * row;
+      for (int half = 0; half < 10; ++half) {
+        const long double target = std::acos((half + 0.5L) / 10.0L);
+        const long double turns = std::floor(scale / (2 * std::numbers::pi_v<long double>));
+        const long double argument = target + turns * 2 * std::numbers::pi_v<long double>;
+        const float aimed = static_cast<float>(argument / scale);
+        for (const float r : {aimed, std::nextafter(aimed, 0.0f), std::nextafter(aimed, 1.0f)}) {
+          if (!(r >= 0 && r < 1) || DistanceFromHalf(column, row, r) > 1e-7L) continue;
+          ++nearHalf;
+          closerThanTheQuickPathTrusts += DistanceFromHalf(column, row, r) < 1e-9L;
+          ASSERT_EQ(TextureColour(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), r),
+                    ExtendedColour(column, row, r))
+              << Pixel(column, row) << " r " << r;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nearHalf, 100);
+  EXPECT_GT(closerThanTheQuickPathTrusts, 0);
+}
