@@ -1,0 +1,294 @@
+#include "platform/linux/WindowBackend.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramEnd.h"
+#include "platform/linux/Signals.h"
+
+namespace {
+
+// The program polls while it only waits; between polls the window sleeps on its events
+// this long at most, so a signal or a late text event is acted on soon enough.
+constexpr double IDLE_WAIT_SECONDS = 0.1;
+// The pause's clock loop reads the time this often.
+constexpr double CLOCK_WATCH_SECONDS = 0.01;
+// The failure screen is readable before a key may dismiss it.
+constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
+
+constexpr const char* STEP_NAMES[] = {"ground", "volcano", "hint", "calm", "stars", "moon"};
+
+std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// The largest whole factor at which the picture fits the display's usable area.
+int WindowScale(int displayIndex) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+}
+
+}  // namespace
+
+WindowBackend::~WindowBackend() { Close(); }
+
+std::optional<std::string> WindowBackend::Open() {
+  // The terminal's signals are ours: SDL would turn SIGINT into a quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallSignalHandlers();
+  // Left to itself SDL falls back to an invisible off-screen display, and the picture
+  // would run unseen. Only real displays count, unless someone names a driver on purpose.
+  // Without a runtime directory there can be no Wayland socket; asking would only make
+  // the Wayland library print a complaint of its own.
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return std::string("no display to show the picture on (no X, no Wayland, no console graphics)");
+  }
+  videoStarted_ = true;
+  startTicks_ = SDL_GetPerformanceCounter();
+
+  const int scale = WindowScale(0);
+  window_ = SDL_CreateWindow("Ugnikalnis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
+                                 SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return Reason("cannot open the window");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return Reason("cannot draw in the window");
+  // Nearest-neighbour scaling is a property of the texture, fixed when it is created.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (!texture_) return Reason("cannot draw in the window");
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
+    refreshSeconds_ = 1.0 / mode.refresh_rate;
+  }
+  paintingPacer_ = PaintingPacer(refreshSeconds_);
+  ShowCursorForMode();
+  SDL_StartTextInput();
+
+  if (const char* logPath = std::getenv("UGNIKALNIS_TIMING_LOG")) {
+    timingLog_ = std::fopen(logPath, "w");
+  }
+  return std::nullopt;
+}
+
+void WindowBackend::Close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_Quit();
+  videoStarted_ = false;
+  if (timingLog_) std::fclose(timingLog_);
+  timingLog_ = nullptr;
+}
+
+void WindowBackend::Attach(const Display& display, KeyQueue& keys) {
+  display_ = &display;
+  keys_ = &keys;
+}
+
+double WindowBackend::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void WindowBackend::Log(const char* what, std::uint64_t number) {
+  if (!timingLog_) return;
+  std::fprintf(timingLog_, "%.4f %s %llu\n", Now(), what, static_cast<unsigned long long>(number));
+  std::fflush(timingLog_);
+}
+
+void WindowBackend::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  ActOnRequests();
+}
+
+void WindowBackend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      // The window system may have lost what was shown; show it again.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        exposed_ = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+      switch (translator_.KeyDown(event.key.keysym, Now(), *keys_)) {
+        case WindowControl::ToggleFullScreen: ToggleFullScreen(); break;
+        case WindowControl::Break: ++breakRequests_; break;
+        case WindowControl::None: break;
+      }
+      break;
+    case SDL_TEXTINPUT:
+      translator_.TextInput(event.text.text, *keys_);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::ActOnRequests() {
+  translator_.Flush(Now(), *keys_);
+  while (loggedKeys_ < translator_.KeysDelivered()) Log("key", ++loggedKeys_);
+  if (closeRequested_ || EndRequested()) throw ProgramEnded{};
+  breakRequests_ += TakeInterruptRequests();
+  if (breakRequests_ > 0) {
+    --breakRequests_;
+    // The failure screen must appear at once, not at the painting's pace.
+    paintingPacer_.PaintingEnds(Now());
+    phase_ = Phase::Unpaced;
+    throw BreakSignal{};
+  }
+}
+
+void WindowBackend::WaitForEvents(double seconds) {
+  if (const auto deadline = translator_.TextDeadline()) seconds = std::min(seconds, *deadline - Now());
+  const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds)) HandleEvent(event);
+  PumpEvents();
+}
+
+void WindowBackend::SleepUntil(double when) {
+  PumpEvents();
+  for (double now = Now(); now < when; now = Now()) WaitForEvents(when - now);
+}
+
+bool WindowBackend::Changed() const {
+  return exposed_ || display_->Work() != presentedWork_ || display_->CurrentPalette() != presentedPalette_;
+}
+
+void WindowBackend::Present() {
+  const Palette& palette = display_->CurrentPalette();
+  std::array<std::uint32_t, PALETTE_SIZE> argb{};
+  for (int i = 0; i < PALETTE_SIZE; ++i) {
+    argb[i] = 0xFF000000u | static_cast<std::uint32_t>(EightBitComponent(palette[i].red)) << 16 |
+              static_cast<std::uint32_t>(EightBitComponent(palette[i].green)) << 8 |
+              EightBitComponent(palette[i].blue);
+  }
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) == 0) {
+    const PixelGrid& pixels = display_->Pixels();
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+      const std::uint8_t* attributes = pixels.data() + y * SCREEN_WIDTH;
+      for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = argb[attributes[x] & 0x0F];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  presentedWork_ = display_->Work();
+  presentedPalette_ = palette;
+  exposed_ = false;
+  lastPresent_ = Now();
+  Log("present", presentedWork_);
+}
+
+void WindowBackend::PresentIfDue() {
+  // A little slack, so that presents paced at the refresh rate are not skipped by jitter.
+  if (Changed() && Now() - lastPresent_ >= refreshSeconds_ * 0.9) Present();
+}
+
+void WindowBackend::PresentWhenChanged() {
+  if (Changed()) Present();
+}
+
+void WindowBackend::ToggleFullScreen() {
+  fullScreen_ = !fullScreen_;
+  if (fullScreen_) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    const int scale = WindowScale(SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  ShowCursorForMode();
+  exposed_ = true;
+}
+
+void WindowBackend::ShowCursorForMode() { SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE); }
+
+std::uint64_t WindowBackend::Pace() {
+  PumpEvents();
+  if (phase_ == Phase::Eruption) return NEVER_AGAIN;
+  const PaceDecision decision = paintingPacer_.OnWork(display_->Work(), Now());
+  SleepUntil(decision.sleepUntil);
+  PresentIfDue();
+  return decision.nextCallIn;
+}
+
+void WindowBackend::IdleForKey() {
+  PumpEvents();
+  PresentWhenChanged();
+  if (keys_->Empty()) WaitForEvents(IDLE_WAIT_SECONDS);
+}
+
+float WindowBackend::SecondsSinceMidnight(bool waiting) {
+  if (waiting) {
+    PresentWhenChanged();
+    SleepUntil(Now() + CLOCK_WATCH_SECONDS);
+  } else {
+    PumpEvents();
+  }
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return SecondsFromTimeOfDay(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                              static_cast<int>(now.tv_nsec / 10'000'000));
+}
+
+void WindowBackend::ShortPause() {
+  PresentWhenChanged();
+  SleepUntil(Now() + FAILURE_SCREEN_PAUSE_SECONDS);
+}
+
+void WindowBackend::PaintingStepBegins(PaintingStep step) {
+  PresentWhenChanged();
+  const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
+  SleepUntil(hold);
+  phase_ = Phase::Painting;
+  Log(STEP_NAMES[static_cast<int>(step)], display_->Work());
+}
+
+void WindowBackend::EruptionReady() {
+  PresentWhenChanged();
+  SleepUntil(paintingPacer_.PaintingEnds(Now()));
+  phase_ = Phase::Eruption;
+  eruptionPacer_.Start(Now());
+  Log("eruption", 0);
+}
+
+void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); }
+
+void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
+  SleepUntil(eruptionPacer_.CycleDone(cycle, Now()));
+  Present();
+  Log("cycle", cycle);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The screen as a person sees it: an SDL2 window, full screen by default, the 640 x 480
+// picture scaled by the largest whole factor that fits, centred on black, crisp. Keys
+// typed in it go to the program's queue; the painting and the eruption are paced by
+// platform/Pacing on the window's own monotonic clock, never on the display's refresh.
+//
+// Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
+// Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal. Alt+Enter and F11 switch between full
+// screen and a window.
+//
+// For measurements only: when the environment names a file in UGNIKALNIS_TIMING_LOG,
+// the milestones (keys delivered, presents, painting steps, eruption cycles) are
+// appended to it with their times. Nothing else changes.
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Pacing.h"
+#include "platform/linux/KeyMapping.h"
+
+class WindowBackend : public Backend {
+ public:
+  WindowBackend() = default;
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // Opens the window in full screen; on failure the reason, in one line.
+  std::optional<std::string> Open();
+  // The picture disappears. Safe to call more than once.
+  void Close();
+
+  void Attach(const Display& display, KeyQueue& keys) override;
+  std::uint64_t Pace() override;
+  void IdleForKey() override;
+  float SecondsSinceMidnight(bool waiting) override;
+  void ShortPause() override;
+  void PaintingStepBegins(PaintingStep step) override;
+  void EruptionReady() override;
+  void BeforeCycleKeyRead(std::uint64_t cycle) override;
+  void AfterCycleKeyRead(std::uint64_t cycle) override;
+
+ private:
+  enum class Phase { Unpaced, Painting, Eruption };
+
+  double Now() const;
+  // Takes every waiting event, then acts on what the user or the terminal asked for.
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void ActOnRequests();
+  // Sleeps on events until `when`, delivering keys meanwhile.
+  void SleepUntil(double when);
+  // Waits for one event at most `seconds` (shorter when a key-down awaits its text).
+  void WaitForEvents(double seconds);
+
+  bool Changed() const;
+  void Present();
+  // Presents when something changed and a refresh has passed since the last present.
+  void PresentIfDue();
+  void PresentWhenChanged();
+  void ToggleFullScreen();
+  void ShowCursorForMode();
+  void Log(const char* what, std::uint64_t number);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool videoStarted_ = false;
+  bool fullScreen_ = true;
+  double refreshSeconds_ = DEFAULT_REFRESH_SECONDS;
+  std::uint64_t startTicks_ = 0;
+
+  const Display* display_ = nullptr;
+  KeyQueue* keys_ = nullptr;
+  KeyTranslator translator_;
+
+  // What the window shows, to know when it is out of date.
+  std::uint64_t presentedWork_ = NEVER_AGAIN;
+  Palette presentedPalette_{};
+  bool exposed_ = true;
+  double lastPresent_ = -1e9;
+
+  Phase phase_ = Phase::Unpaced;
+  PaintingPacer paintingPacer_;
+  EruptionPacer eruptionPacer_;
+
+  bool closeRequested_ = false;
+  int breakRequests_ = 0;
+
+  std::FILE* timingLog_ = nullptr;
+  std::uint64_t loggedKeys_ = 0;
+};
