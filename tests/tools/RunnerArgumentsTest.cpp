@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tools/RunnerArguments.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the real runner with `arguments`, its output captured in files.
+Outcome RunRunner(const std::vector<std::string>& arguments) {
+  char outPath[] = "/tmp/runner-arguments-out-XXXXXX";
+  char errPath[] = "/tmp/runner-arguments-err-XXXXXX";
+  const int outFile = mkstemp(outPath);
+  const int errFile = mkstemp(errPath);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outFile, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFile, STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(HEADLESS_RUNNER)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  Outcome outcome;
+  pid_t child = 0;
+  if (posix_spawn(&child, HEADLESS_RUNNER, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(outFile);
+  close(errFile);
+  outcome.out = ReadFile(outPath);
+  outcome.err = ReadFile(errPath);
+  std::remove(outPath);
+  std::remove(errPath);
+  return outcome;
+}
+
+std::string Describe(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) text += " '" + argument + "'";
+  return text;
+}
+
+struct BadArguments {
+  std::vector<std::string> arguments;
+  std::string named;  // what the message must mention
+};
+
+const std::vector<std::string> CLOCK = {"--clock", "45000.5"};
+
+std::vector<std::string> WithClock(std::vector<std::string> rest) {
+  rest.insert(rest.begin(), CLOCK.begin(), CLOCK.end());
+  return rest;
+}
+
+}  // namespace
+
+TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
+  const std::vector<BadArguments> cases = {
+      // Unknown options and stray words.
+      {WithClock({"--frobnicate"}), "--frobnicate"},
+      {WithClock({"-c", "1"}), "-c"},
+      {{"45000.5"}, "45000.5"},
+      {WithClock({"--Clock", "1"}), "--Clock"},
+      // No clock at all.
+      {{}, "--clock"},
+      {{"--cycles", "0"}, "--clock"},
+      // Clock outside 0..86400, and a value that only rounds to 86400 as a single.
+      {{"--clock", "-1"}, "-1"},
+      {{"--clock", "86400"}, "86400"},
+      {{"--clock", "86400.0"}, "86400.0"},
+      {{"--clock", "90000"}, "90000"},
+      {{"--clock", "86399.999999"}, "86399.999999"},
+      // Clock not written as a plain decimal.
+      {{"--clock", "abc"}, "abc"},
+      {{"--clock", "1e3"}, "1e3"},
+      {{"--clock", "0x10"}, "0x10"},
+      {{"--clock", ""}, "--clock"},
+      {{"--clock", "1.2.3"}, "1.2.3"},
+      {{"--clock", "."}, "."},
+      {{"--clock", "+5"}, "+5"},
+      {{"--clock", " 5"}, " 5"},
+      {{"--clock", "nan"}, "nan"},
+      {{"--clock", "inf"}, "inf"},
+      // Unknown key tokens.
+      {WithClock({"--keys", "t zz"}), "t zz"},
+      {WithClock({"--keys", "ESC"}), "ESC"},
+      {WithClock({"--keys", "\xc4\x97"}), "--keys"},
+      {WithClock({"--keys", "\t"}), "--keys"},
+      {WithClock({"--keys", "t\tn"}), "--keys"},
+      // Counts: negative, not a number, too large.
+      {WithClock({"--cycles", "-1"}), "-1"},
+      {WithClock({"--cycles", "abc"}), "abc"},
+      {WithClock({"--cycles", ""}), "--cycles"},
+      {WithClock({"--cycles", "1.5"}), "1.5"},
+      {WithClock({"--cycles", "+3"}), "+3"},
+      {WithClock({"--cycles", "99999999999999999999"}), "99999999999999999999"},
+      // --at: cycle and key both required, the cycle from 1.
+      {WithClock({"--at", "5"}), "5"},
+      {WithClock({"--at", "0:z"}), "0:z"},
+      {WithClock({"--at", ":z"}), ":z"},
+      {WithClock({"--at", "5:"}), "5:"},
+      {WithClock({"--at", "5:zz"}), "5:zz"},
+      {WithClock({"--at", "-1:z"}), "-1:z"},
+      {WithClock({"--at", "a:z"}), "a:z"},
+      {WithClock({"--at", "5:z:x"}), "5:z:x"},
+      {WithClock({"--at", "5 :z"}), "5 :z"},
+      {WithClock({"--at", "z"}), "z"},
+      // A value missing at the end of the line.
+      {{"--clock"}, "--clock"},
+      {WithClock({"--keys"}), "--keys"},
+      {WithClock({"--at"}), "--at"},
+      {WithClock({"--cycles"}), "--cycles"},
+      {WithClock({"--dump"}), "--dump"},
+      {WithClock({"--png"}), "--png"},
+  };
+  for (const BadArguments& bad : cases) {
+    SCOPED_TRACE(Describe(bad.arguments));
+    const Outcome outcome = RunRunner(bad.arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    ASSERT_FALSE(outcome.err.empty());
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("ugnikalnis-headless: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(bad.named), std::string::npos) << outcome.err;
+    // The parser itself rejects the same line, so the status does not come from a crash.
+    EXPECT_TRUE(std::holds_alternative<std::string>(ParseRunnerArguments(bad.arguments)));
+  }
+}
+
+TEST(RunnerArguments, AnAcceptedLineRunsToItsStop) {
+  const Outcome outcome = RunRunner({"--clock", "45000.5", "--keys", "t n", "--cycles", "0"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out.rfind("stopped: cycles cycles=0 frames=0", 0), 0u) << outcome.out;
+}
+
+TEST(RunnerArguments, AFileThatCannotBeWrittenIsNotABadArgument) {
+  const Outcome outcome = RunRunner({"--clock", "45000.5", "--keys", "t n", "--cycles", "0", "--dump", "/nonexistent/dump"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("/nonexistent/dump"), std::string::npos) << outcome.err;
+}
+
+namespace {
+
+RunnerOptions Parse(const std::vector<std::string>& arguments) {
+  auto parsed = ParseRunnerArguments(arguments);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    ADD_FAILURE() << Describe(arguments) << ": " << *error;
+    return {};
+  }
+  return std::get<RunnerOptions>(parsed);
+}
+
+}  // namespace
+
+TEST(RunnerArguments, ClockFormsAndBounds) {
+  const std::vector<std::pair<std::string, float>> cases = {
+      {"0", 0.0f},        {"0.0", 0.0f},       {"45000.5", 45000.5f}, {"00012", 12.0f},
+      {"12.", 12.0f},     {".5", 0.5f},        {"86399.99", 86399.99f},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Parse({"--clock", text}).clock, value);
+  }
+  EXPECT_EQ(Parse({"--clock", "1", "--clock", "2"}).clock, 2.0f);
+}
+
+TEST(RunnerArguments, KeyListsAndTokens) {
+  const RunnerOptions options = Parse({"--keys", "  t   N ", "--clock", "1", "--keys", "space esc enter right ~ !"});
+  const std::vector<KeyString> expected = {
+      KeyString::Character('t'), KeyString::Character('N'), KeyString::Character(' '), KeyString::Character(27),
+      KeyString::Character(13),  KeyString::Extended(77),   KeyString::Character('~'), KeyString::Character('!'),
+  };
+  EXPECT_EQ(options.keys, expected);
+  EXPECT_TRUE(Parse({"--clock", "1", "--keys", ""}).keys.empty());
+  EXPECT_FALSE(ParseKeyToken(""));
+  EXPECT_FALSE(ParseKeyToken(std::string(1, '\x7f')));
+  EXPECT_FALSE(ParseKeyToken("Esc"));
+}
+
+TEST(RunnerArguments, KeysAtCyclesCountsAndFiles) {
+  const RunnerOptions options = Parse({"--clock", "1", "--at", "1:z", "--at", "40:right", "--at", "3:esc",
+                                       "--at", "999999999999999999:x", "--cycles", "0", "--dump", "a.dump",
+                                       "--png", "b.png"});
+  const std::vector<std::pair<std::uint64_t, KeyString>> expected = {
+      {1, KeyString::Character('z')},
+      {40, KeyString::Extended(77)},
+      {3, KeyString::Character(27)},
+      {999999999999999999u, KeyString::Character('x')},
+  };
+  EXPECT_EQ(options.keysAtCycle, expected);
+  EXPECT_EQ(options.cycles, 0u);
+  EXPECT_EQ(options.dumpPath, "a.dump");
+  EXPECT_EQ(options.pngPath, "b.png");
+  EXPECT_FALSE(Parse({"--clock", "1"}).cycles.has_value());
+  EXPECT_EQ(Parse({"--clock", "1", "--cycles", "2600000"}).cycles, 2600000u);
+}
