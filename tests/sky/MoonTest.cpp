@@ -88,3 +88,18 @@ TEST(Moon, KeyDuringTheSofteningEndsTheProgramAfterThatWrite) {
   for (int x = 430; x <= 434; ++x) EXPECT_EQ(At(run.display(), x, 80), 14) << Pixel(x, 80);
   EXPECT_EQ(At(run.display(), 435, 80), 15);
 }
+
+TEST(Moon, RingOfRadiusZeroStaysOnTheCentreAndItsNeighbours) {
+  WatchedRun run;
+  // The first ring: 63 steps of six settings.
+  run.backend.Arm({}, 378);
+  EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      if (At(run.display(), x, y) != 0) {
+        ASSERT_TRUE((x == 450 || x == 451) && (y == 100 || y == 101)) << Pixel(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(run.random().Draws(), 2u * 378u);
+}
