@@ -18,9 +18,10 @@ const CALM = { 2: [20, 15, 20], 3: [20, 30, 25], 4: [25, 25, 23] };
 const FIRE = { 2: [30, 25, 25], 3: [30, 40, 35], 4: [35, 35, 23] };
 
 // Two readings and two sets of answers: the second softens the moon and lets z work.
+// The first ends with Esc, the second through the credit screen and one more key.
 const CASES = [
-  { clock: "45000.5", keys: ["t", "n"], fireWorks: false },
-  { clock: "3725.25", keys: ["n", "t"], fireWorks: true },
+  { clock: "45000.5", keys: ["t", "n"], fireWorks: false, credit: false },
+  { clock: "3725.25", keys: ["n", "t"], fireWorks: true, credit: true },
 ];
 
 function options() {
@@ -140,6 +141,14 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== "screen") failures.push(`${label}: the canvas does not have the focus (${focused})`);
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const box = canvas.getBoundingClientRect();
+    return { width: box.width, height: box.height, rendering: getComputedStyle(canvas).imageRendering };
+  });
+  if (shown.width !== 1280 || shown.height !== 960 || shown.rendering !== "pixelated") {
+    failures.push(`${label}: the canvas should show at twice its size, pixelated: ${JSON.stringify(shown)}`);
+  }
 
   for (const key of testCase.keys) await page.keyboard.press(key);
   const answered = Date.now();
@@ -188,6 +197,15 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     await page.screenshot({ path: join(settings.screenshots, `eruption-${testCase.clock}.png`) });
   }
 
+  if (testCase.credit) {
+    await page.keyboard.press("?");
+    await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 2000 });
+    await page.waitForTimeout(500);
+    const credit = await pagePixels(page, "canvas");
+    const lit = credit.subarray(WIDTH * 16 * 4).some((v, i) => i % 4 !== 3 && v !== 0);
+    if (lit) failures.push(`${label}: after ? the picture below the first text row is not cleared`);
+    if ((await state(page)) !== "eruption") failures.push(`${label}: ? ended the program without a key`);
+  }
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => window.ugnikalnisState === "ended", null, { timeout: 10000 });
   const ended = await page.evaluate(() => ({
@@ -195,10 +213,31 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     text: document.getElementById("ended").innerText,
     textShown: document.getElementById("ended").offsetParent !== null,
   }));
+  if (settings.screenshots) {
+    await page.screenshot({ path: join(settings.screenshots, `ended-${testCase.clock}.png`) });
+  }
   if (ended.canvasShown || !ended.textShown || ended.text !== "Programa baigta") {
     failures.push(`${label}: the ended page is wrong: ${JSON.stringify(ended)}`);
   }
   if (errors.length > 0) failures.push(`${label}: page errors: ${errors.join("; ")}`);
+  await page.close();
+}
+
+// Any key during the painting ends the program at the next poll.
+async function endsDuringPainting(browser, base, failures) {
+  const page = await browser.newPage();
+  await page.goto(`${base}/?clock=45000.5`);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  await page.keyboard.press("t");
+  await page.keyboard.press("t");
+  await page.waitForFunction(() => window.ugnikalnisState === "painting", null, { timeout: 10000 });
+  await page.waitForTimeout(500);
+  await page.keyboard.press("q");
+  try {
+    await page.waitForFunction(() => window.ugnikalnisState === "ended", null, { timeout: 5000 });
+  } catch {
+    failures.push(`a key during the painting did not end the program (${await state(page)})`);
+  }
   await page.close();
 }
 
@@ -219,6 +258,7 @@ async function main() {
       const dump = runnerDump(settings.runner, testCase.clock, testCase.keys, folder);
       await runCase(browser, base, dump, testCase, settings, failures);
     }
+    await endsDuringPainting(browser, base, failures);
   } finally {
     await browser.close();
     server.close();
