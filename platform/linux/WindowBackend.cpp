@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 
 namespace {
@@ -60,16 +62,16 @@ std::optional<std::string> WindowBackend::Open() {
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                  SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return Reason("cannot open the window");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return Reason("cannot draw in the window");
-  // Nearest-neighbour scaling is a property of the texture, fixed when it is created.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (!texture_) return Reason("cannot draw in the window");
-  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  // SDL's own renderer, straight to the window system. A GL renderer would pull in a
+  // graphics stack larger than the whole program (and on a machine without a graphics
+  // driver rasterise on the processor); the picture only needs whole-pixel copies.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  int width = 0;
+  int height = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || !FitTexture(width, height)) {
+    return Reason("cannot draw in the window");
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
 
   SDL_DisplayMode mode{};
@@ -180,30 +182,48 @@ bool WindowBackend::Changed() const {
   return exposed_ || display_->Work() != presentedWork_ || display_->CurrentPalette() != presentedPalette_;
 }
 
+bool WindowBackend::FitTexture(int width, int height) {
+  const int scale = WholeScale(width, height);
+  if (texture_ && scale == scale_) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  // Copies are whole-pixel and one to one, but a texture should never blur if stretched.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+  scale_ = scale;
+  return texture_ != nullptr;
+}
+
 void WindowBackend::Present() {
-  const Palette& palette = display_->CurrentPalette();
-  std::array<std::uint32_t, PALETTE_SIZE> argb{};
-  for (int i = 0; i < PALETTE_SIZE; ++i) {
-    argb[i] = 0xFF000000u | static_cast<std::uint32_t>(EightBitComponent(palette[i].red)) << 16 |
-              static_cast<std::uint32_t>(EightBitComponent(palette[i].green)) << 8 |
-              EightBitComponent(palette[i].blue);
-  }
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) == 0) {
-    const PixelGrid& pixels = display_->Pixels();
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-      const std::uint8_t* attributes = pixels.data() + y * SCREEN_WIDTH;
-      for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = argb[attributes[x] & 0x0F];
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const bool refitted = WholeScale(width, height) != scale_;
+  if (!FitTexture(width, height)) return;
+  // A new palette recolours every pixel; a new window size or an exposed window needs
+  // everything again. Otherwise only what the program drew since the last present.
+  const bool whole = refitted || exposed_ || display_->CurrentPalette() != presentedPalette_;
+  const ScreenArea area = whole ? WHOLE_SCREEN : ChangedArea(display_->Pixels(), presentedPixels_);
+  if (!area.Empty()) {
+    const SDL_Rect source{area.firstX * scale_, area.firstY * scale_,
+                          (area.lastX - area.firstX + 1) * scale_, (area.lastY - area.firstY + 1) * scale_};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &source, &locked, &pitch) == 0) {
+      WriteScaled(display_->Pixels(), ToDeviceColours(display_->CurrentPalette()), scale_, area,
+                  static_cast<std::uint32_t*>(locked), pitch);
+      SDL_UnlockTexture(texture_);
     }
-    SDL_UnlockTexture(texture_);
+    // Centred on black; the letterbox stays black between whole presents.
+    const SDL_Rect placed{(width - SCREEN_WIDTH * scale_) / 2 + source.x,
+                          (height - SCREEN_HEIGHT * scale_) / 2 + source.y, source.w, source.h};
+    if (whole) SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, &source, &placed);
+    SDL_RenderPresent(renderer_);
+    presentedPixels_ = display_->Pixels();
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
   presentedWork_ = display_->Work();
-  presentedPalette_ = palette;
+  presentedPalette_ = display_->CurrentPalette();
   exposed_ = false;
   lastPresent_ = Now();
   Log("present", presentedWork_);

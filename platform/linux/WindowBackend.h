@@ -60,6 +60,8 @@ class WindowBackend : public Backend {
   void WaitForEvents(double seconds);
 
   bool Changed() const;
+  // A texture for the picture at the largest whole scale that fits the window's pixels.
+  bool FitTexture(int width, int height);
   void Present();
   // Presents when something changed and a refresh has passed since the last present.
   void PresentIfDue();
@@ -83,6 +85,8 @@ class WindowBackend : public Backend {
   // What the window shows, to know when it is out of date.
   std::uint64_t presentedWork_ = NEVER_AGAIN;
   Palette presentedPalette_{};
+  PixelGrid presentedPixels_{};
+  int scale_ = 0;
   bool exposed_ = true;
   double lastPresent_ = -1e9;
 
