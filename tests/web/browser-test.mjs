@@ -3,6 +3,7 @@
 // and answers, pixel for pixel; then z (fire palette or not), and Esc (the ended page).
 //
 //   node browser-test.mjs --site DIR --runner PATH [--screenshots DIR] [--measure SECONDS]
+//                         [--clocks S1,S2,...]   (more readings, answered n t, for a sweep)
 import { execFileSync } from "node:child_process";
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -257,6 +258,10 @@ async function main() {
     for (const testCase of CASES) {
       const dump = runnerDump(settings.runner, testCase.clock, testCase.keys, folder);
       await runCase(browser, base, dump, testCase, settings, failures);
+    }
+    for (const clock of settings.clocks ? settings.clocks.split(",") : []) {
+      const testCase = { clock, keys: ["n", "t"], fireWorks: true, credit: false };
+      await runCase(browser, base, runnerDump(settings.runner, clock, testCase.keys, folder), testCase, settings, failures);
     }
     await endsDuringPainting(browser, base, failures);
   } finally {
