@@ -61,8 +61,11 @@ EM_JS(void, ugnikalnis_eruption_ready, (), {
   window.ugnikalnisState = "eruption";
 });
 
-EM_JS(void, ugnikalnis_cycle_shown, (double cycle), {
+// The cycles shown so far, and how long the program has slept: what it did not sleep it
+// spent working, which tells how much of the machine the eruption takes.
+EM_JS(void, ugnikalnis_cycle_shown, (double cycle, double sleptSeconds), {
   window.ugnikalnisCycles = cycle;
+  window.ugnikalnisSleptSeconds = sleptSeconds;
 });
 
 EM_JS(void, ugnikalnis_show_ended, (), {
@@ -129,9 +132,11 @@ void WebBackend::Present() {
 }
 
 void WebBackend::SleepUntil(double until) {
-  const double milliseconds = std::max(0.0, (until - Now()) * 1000.0);
+  const double start = Now();
+  const double milliseconds = std::max(0.0, (until - start) * 1000.0);
   emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds)));
   lastSleep_ = Now();
+  sleptSeconds_ += lastSleep_ - start;
 }
 
 std::uint64_t WebBackend::Pace() {
@@ -205,7 +210,7 @@ void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { DeliverKeys(); }
 void WebBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   SleepUntil(eruption_.CycleDone(cycle, Now()));
   Present();
-  ugnikalnis_cycle_shown(static_cast<double>(cycle));
+  ugnikalnis_cycle_shown(static_cast<double>(cycle), sleptSeconds_);
 }
 
 void WebBackend::ShowEnded() { ugnikalnis_show_ended(); }

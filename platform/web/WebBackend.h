@@ -47,6 +47,7 @@ class WebBackend : public Backend {
   EruptionPacer eruption_;
   bool erupting_ = false;
   double lastSleep_ = 0;
+  double sleptSeconds_ = 0;
 
   std::optional<std::array<float, 3>> fixedReadings_;
   std::size_t readingsTaken_ = 0;

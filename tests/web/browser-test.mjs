@@ -172,11 +172,18 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   }
 
   if (settings.measure > 0) {
-    const before = await page.evaluate(() => [window.ugnikalnisCycles, performance.now()]);
+    const sample = () =>
+      page.evaluate(() => [window.ugnikalnisCycles, window.ugnikalnisSleptSeconds, performance.now() / 1000]);
+    const before = await sample();
     await page.waitForTimeout(settings.measure * 1000);
-    const after = await page.evaluate(() => [window.ugnikalnisCycles, performance.now()]);
-    const rate = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
-    console.log(`${label}: painting ${paintingSeconds.toFixed(2)} s, eruption ${rate.toFixed(2)} cycles/s`);
+    const after = await sample();
+    const seconds = after[2] - before[2];
+    const rate = (after[0] - before[0]) / seconds;
+    const busy = 1 - (after[1] - before[1]) / seconds;
+    console.log(
+      `${label}: painting ${paintingSeconds.toFixed(2)} s, eruption ${rate.toFixed(2)} cycles/s, ` +
+        `busy ${(busy * 100).toFixed(1)} % of the time (about ${(rate / busy).toFixed(0)} cycles/s unpaced)`,
+    );
   } else {
     console.log(`${label}: painting ${paintingSeconds.toFixed(2)} s`);
   }
