@@ -24,8 +24,6 @@ constexpr double CLOCK_WATCH_SECONDS = 0.01;
 // The failure screen is readable before a key may dismiss it.
 constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
 
-constexpr const char* STEP_NAMES[] = {"ground", "volcano", "hint", "calm", "stars", "moon"};
-
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 // The largest whole factor at which the picture fits the display's usable area.
@@ -56,9 +54,11 @@ std::optional<std::string> WindowBackend::Open() {
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
 
-  const int scale = WindowScale(0);
-  window_ = SDL_CreateWindow("Ugnikalnis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+  // Opened over the whole display, so that it is full screen even where no window
+  // manager carries out the full-screen request (a bare X session).
+  SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  SDL_GetDisplayBounds(0, &desktop);
+  window_ = SDL_CreateWindow("Ugnikalnis", desktop.x, desktop.y, desktop.w, desktop.h,
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                  SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return Reason("cannot open the window");
@@ -81,10 +81,6 @@ std::optional<std::string> WindowBackend::Open() {
   paintingPacer_ = PaintingPacer(refreshSeconds_);
   ShowCursorForMode();
   SDL_StartTextInput();
-
-  if (const char* logPath = std::getenv("UGNIKALNIS_TIMING_LOG")) {
-    timingLog_ = std::fopen(logPath, "w");
-  }
   return std::nullopt;
 }
 
@@ -97,8 +93,6 @@ void WindowBackend::Close() {
   window_ = nullptr;
   if (videoStarted_) SDL_Quit();
   videoStarted_ = false;
-  if (timingLog_) std::fclose(timingLog_);
-  timingLog_ = nullptr;
 }
 
 void WindowBackend::Attach(const Display& display, KeyQueue& keys) {
@@ -109,12 +103,6 @@ void WindowBackend::Attach(const Display& display, KeyQueue& keys) {
 double WindowBackend::Now() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-void WindowBackend::Log(const char* what, std::uint64_t number) {
-  if (!timingLog_) return;
-  std::fprintf(timingLog_, "%.4f %s %llu\n", Now(), what, static_cast<unsigned long long>(number));
-  std::fflush(timingLog_);
 }
 
 void WindowBackend::PumpEvents() {
@@ -131,9 +119,13 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       // The window system may have lost what was shown; show it again.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        exposed_ = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_MAXIMIZED: case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -153,7 +145,6 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
-  while (loggedKeys_ < translator_.KeysDelivered()) Log("key", ++loggedKeys_);
   if (closeRequested_ || EndRequested()) throw ProgramEnded{};
   breakRequests_ += TakeInterruptRequests();
   if (breakRequests_ > 0) {
@@ -198,8 +189,10 @@ void WindowBackend::Present() {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const bool refitted = WholeScale(width, height) != scale_;
+  const bool refitted = width != outputWidth_ || height != outputHeight_;
   if (!FitTexture(width, height)) return;
+  outputWidth_ = width;
+  outputHeight_ = height;
   // A new palette recolours every pixel; a new window size or an exposed window needs
   // everything again. Otherwise only what the program drew since the last present.
   const bool whole = refitted || exposed_ || display_->CurrentPalette() != presentedPalette_;
@@ -226,7 +219,6 @@ void WindowBackend::Present() {
   presentedPalette_ = display_->CurrentPalette();
   exposed_ = false;
   lastPresent_ = Now();
-  Log("present", presentedWork_);
 }
 
 void WindowBackend::PresentIfDue() {
@@ -241,6 +233,11 @@ void WindowBackend::PresentWhenChanged() {
 void WindowBackend::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
   if (fullScreen_) {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+      SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+      SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
@@ -294,7 +291,6 @@ void WindowBackend::PaintingStepBegins(PaintingStep step) {
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
   SleepUntil(hold);
   phase_ = Phase::Painting;
-  Log(STEP_NAMES[static_cast<int>(step)], display_->Work());
 }
 
 void WindowBackend::EruptionReady() {
@@ -302,7 +298,6 @@ void WindowBackend::EruptionReady() {
   SleepUntil(paintingPacer_.PaintingEnds(Now()));
   phase_ = Phase::Eruption;
   eruptionPacer_.Start(Now());
-  Log("eruption", 0);
 }
 
 void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); }
@@ -310,5 +305,4 @@ void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); 
 void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   SleepUntil(eruptionPacer_.CycleDone(cycle, Now()));
   Present();
-  Log("cycle", cycle);
 }

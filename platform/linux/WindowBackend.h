@@ -7,15 +7,10 @@
 // Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
 // Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal. Alt+Enter and F11 switch between full
 // screen and a window.
-//
-// For measurements only: when the environment names a file in UGNIKALNIS_TIMING_LOG,
-// the milestones (keys delivered, presents, painting steps, eruption cycles) are
-// appended to it with their times. Nothing else changes.
 #include <SDL2/SDL.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -68,7 +63,6 @@ class WindowBackend : public Backend {
   void PresentWhenChanged();
   void ToggleFullScreen();
   void ShowCursorForMode();
-  void Log(const char* what, std::uint64_t number);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -87,6 +81,8 @@ class WindowBackend : public Backend {
   Palette presentedPalette_{};
   PixelGrid presentedPixels_{};
   int scale_ = 0;
+  int outputWidth_ = 0;
+  int outputHeight_ = 0;
   bool exposed_ = true;
   double lastPresent_ = -1e9;
 
@@ -96,7 +92,4 @@ class WindowBackend : public Backend {
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
-
-  std::FILE* timingLog_ = nullptr;
-  std::uint64_t loggedKeys_ = 0;
 };
