@@ -62,27 +62,32 @@ KeyString RandomKey(std::mt19937& random) {
 }  // namespace
 
 TEST(KeyFlood, AMillionKeysChangeOnlyWhatZAndXChange) {
-  constexpr int CYCLES = 1000000;  // one key taken at the end of every cycle
-  constexpr int COMPARE_EVERY = 10000;
+  // Ten keys typed in every cycle, which takes one: the queue stays full and drops the
+  // rest, as it does when someone leans on the keyboard.
+  constexpr int CYCLES = 100000;
+  constexpr int KEYS_PER_CYCLE = 10;
+  constexpr int COMPARE_EVERY = 1000;
   auto flooded = std::make_unique<Eruption>();
   auto reference = std::make_unique<Eruption>();
   std::mt19937 random(20261222);
   int switching = 0;
   for (int cycle = 1; cycle <= CYCLES; ++cycle) {
-    const KeyString key = RandomKey(random);
-    ASSERT_TRUE(flooded->keyboard().Queue().Push(key));
-    if (key == KeyString::Character('z') || key == KeyString::Character('x')) {
-      ASSERT_TRUE(reference->keyboard().Queue().Push(key));
+    for (int i = 0; i < KEYS_PER_CYCLE; ++i) flooded->keyboard().Queue().Push(RandomKey(random));
+    flooded->Cycle();
+    // The reference run gets only the z or x that the flooded run took, in the same cycle.
+    const KeyString taken = flooded->program->eruption.keyPressed;
+    ASSERT_FALSE(taken.Empty()) << "cycle " << cycle;
+    if (taken == KeyString::Character('z') || taken == KeyString::Character('x')) {
+      ASSERT_TRUE(reference->keyboard().Queue().Push(taken));
       ++switching;
     }
-    flooded->Cycle();
     reference->Cycle();
-    ASSERT_TRUE(flooded->keyboard().Queue().Empty()) << "cycle " << cycle;
+    ASSERT_TRUE(reference->keyboard().Queue().Empty()) << "cycle " << cycle;
     const ProgramVariables& got = flooded->program->variables;
     const ProgramVariables& expected = reference->program->variables;
     ASSERT_EQ(got.fireSwitch, expected.fireSwitch) << "cycle " << cycle;
     ASSERT_EQ(got.smokeSwitch, expected.smokeSwitch) << "cycle " << cycle;
-    if (cycle % COMPARE_EVERY == 0 || cycle == CYCLES) {
+    if (cycle % COMPARE_EVERY == 0) {
       ASSERT_EQ(flooded->display().CurrentPalette(), reference->display().CurrentPalette()) << "cycle " << cycle;
       ASSERT_EQ(flooded->display().Pixels(), reference->display().Pixels())
           << "cycle " << cycle << ": " << FirstDifference(flooded->display().Pixels(), reference->display().Pixels());
