@@ -67,6 +67,13 @@ std::optional<std::string> WindowBackend::Open() {
   // driver rasterise on the processor); the picture only needs whole-pixel copies.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    // Wayland and the console have no plain window surface: draw through their GL.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  SDL_RendererInfo info{};
+  keepsShownPicture_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                       std::string_view(info.name) == "software";
   int width = 0;
   int height = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || !FitTexture(width, height)) {
@@ -197,6 +204,9 @@ void WindowBackend::Present() {
   // everything again. Otherwise only what the program drew since the last present.
   const bool whole = refitted || exposed_ || display_->CurrentPalette() != presentedPalette_;
   const ScreenArea area = whole ? WHOLE_SCREEN : ChangedArea(display_->Pixels(), presentedPixels_);
+  // SDL's own renderer draws into the surface the window shows, which keeps the rest of
+  // the picture; a GL renderer's frame must be drawn whole every time.
+  const bool copyWhole = whole || !keepsShownPicture_;
   if (!area.Empty()) {
     const SDL_Rect source{area.firstX * scale_, area.firstY * scale_,
                           (area.lastX - area.firstX + 1) * scale_, (area.lastY - area.firstY + 1) * scale_};
@@ -208,10 +218,15 @@ void WindowBackend::Present() {
       SDL_UnlockTexture(texture_);
     }
     // Centred on black; the letterbox stays black between whole presents.
-    const SDL_Rect placed{(width - SCREEN_WIDTH * scale_) / 2 + source.x,
-                          (height - SCREEN_HEIGHT * scale_) / 2 + source.y, source.w, source.h};
-    if (whole) SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, &source, &placed);
+    const SDL_Rect picture{(width - SCREEN_WIDTH * scale_) / 2, (height - SCREEN_HEIGHT * scale_) / 2,
+                           SCREEN_WIDTH * scale_, SCREEN_HEIGHT * scale_};
+    if (copyWhole) {
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    } else {
+      const SDL_Rect placed{picture.x + source.x, picture.y + source.y, source.w, source.h};
+      SDL_RenderCopy(renderer_, texture_, &source, &placed);
+    }
     SDL_RenderPresent(renderer_);
     presentedPixels_ = display_->Pixels();
   }

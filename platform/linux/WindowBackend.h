@@ -68,6 +68,7 @@ class WindowBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool videoStarted_ = false;
+  bool keepsShownPicture_ = true;  // presents may redraw only what changed
   bool fullScreen_ = true;
   double refreshSeconds_ = DEFAULT_REFRESH_SECONDS;
   std::uint64_t startTicks_ = 0;
