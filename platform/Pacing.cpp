@@ -3,9 +3,9 @@
 #include <algorithm>
 
 StepPlan PlanOf(PaintingStep step) {
-  // About 4.6 s in all; with the pause of just over a second before it the user waits
-  // about 5.6 s from the second answer to the eruption, well inside 4..8 s even on a
-  // machine that is slower at the work itself. The hint stays while its smoothing runs,
+  // 5 s in all; with the pause of just over a second before it the user waits about
+  // 6 s from the second answer to the eruption, inside 4..8 s with room on either side
+  // for a machine that is slower at the work itself. The hint stays while its smoothing runs,
   // so that step's share is what keeps the hint readable; it must stay above 1 s.
   switch (step) {
     case PaintingStep::Ground: return {1.6, 370'000, true};

@@ -49,7 +49,8 @@ std::optional<std::string> WindowBackend::Open() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return std::string("no display to show the picture on (no X, no Wayland, no console graphics)");
+    return "no display to show the picture on (no X, no Wayland, no console graphics: " +
+           std::string(SDL_GetError()) + ")";
   }
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
