@@ -3,12 +3,12 @@
 #include <algorithm>
 
 StepPlan PlanOf(PaintingStep step) {
-  // 5 s in all; with the pause of just over a second before it the user waits about
+  // 5.2 s in all; with the pause of just over a second before it the user waits about
   // 6 s from the second answer to the eruption, inside 4..8 s with room on either side
   // for a machine that is slower at the work itself. The hint stays while its smoothing runs,
   // so that step's share is what keeps the hint readable; it must stay above 1 s.
   switch (step) {
-    case PaintingStep::Ground: return {1.6, 370'000, true};
+    case PaintingStep::Ground: return {1.8, 369'200, true, 49'450, 0.5};
     case PaintingStep::Volcano: return {0.8, 3'600, true};
     case PaintingStep::HintAndSmoothing: return {1.3, 42'500, false};
     case PaintingStep::CalmPalette: return {0.2, 16, true};
@@ -44,10 +44,19 @@ double PaintingPacer::PaintingEnds(double now) {
 PaceDecision PaintingPacer::OnWork(std::uint64_t work, double now) const {
   if (!step_) return {now, UNPACED_CALL_INTERVAL};
   const StepPlan plan = PlanOf(*step_);
-  const double unitsPerSecond = static_cast<double>(plan.expectedWork) / plan.seconds;
-  const double done = static_cast<double>(work - stepStartWork_);
+  const std::uint64_t done = work - stepStartWork_;
+  // Within the lead part, or in the rest of the step after it.
+  const bool inLead = done < plan.leadWork;
+  const double partStart = inLead ? stepStart_ : stepStart_ + plan.leadSeconds;
+  const std::uint64_t partWorkBefore = inLead ? 0 : plan.leadWork;
+  const double partSeconds = inLead ? plan.leadSeconds : plan.seconds - plan.leadSeconds;
+  const std::uint64_t partWork = inLead ? plan.leadWork : plan.expectedWork - plan.leadWork;
+  const double unitsPerSecond = static_cast<double>(partWork) / partSeconds;
   const auto perRefresh = static_cast<std::uint64_t>(unitsPerSecond * refreshSeconds_);
-  return {stepStart_ + done / unitsPerSecond, std::max<std::uint64_t>(perRefresh, 1)};
+  std::uint64_t nextCallIn = std::max<std::uint64_t>(perRefresh, 1);
+  // The first call of the second part comes where it begins, so it starts on its pace.
+  if (inLead) nextCallIn = std::min(nextCallIn, plan.leadWork - done);
+  return {partStart + static_cast<double>(done - partWorkBefore) / unitsPerSecond, nextCallIn};
 }
 
 EruptionPacer::EruptionPacer(double cyclesPerSecond) : secondsPerCycle_(1.0 / cyclesPerSecond) {}

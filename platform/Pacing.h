@@ -8,7 +8,8 @@
 // Painting. Each painting step gets a share of the painting time and is expected to do
 // about a known amount of work. Work w units into a step is due on screen at
 //   stepStart + share * w / expectedWork,
-// so the picture grows at an even pace within each step; a step that does more work
+// so the picture grows at an even pace within each step (or within each of its two
+// parts, when the plan gives its first part a time of its own); a step that does more work
 // than expected simply takes longer at the same pace. The backend is called about once
 // per display refresh of due time, sleeps until the due time, and presents. A step may
 // also ask to be held on screen for its whole share before the next one begins (the calm
@@ -30,6 +31,10 @@ struct StepPlan {
   double seconds;              // the step's share of the painting time
   std::uint64_t expectedWork;  // drawing operations the step usually does
   bool holdForShare;           // stay on screen for the whole share even when done early
+  // A first part of the step paced on its own: its first `leadWork` units take
+  // `leadSeconds` of the share (the ground's columns, which are few beside its smoothing).
+  std::uint64_t leadWork = 0;
+  double leadSeconds = 0;
 };
 
 // The plan of each painting step, in the order the main sequence runs them.

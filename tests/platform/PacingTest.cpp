@@ -53,6 +53,20 @@ TEST(PaintingPacer, WorkIsDueEvenlyAcrossTheStepAndCallsComeOncePerRefresh) {
   EXPECT_LT(pacer.OnWork(5001, 12.0).sleepUntil, 12.0);
 }
 
+TEST(PaintingPacer, TheGroundsColumnsHaveTheirOwnPartOfItsShare) {
+  PaintingPacer pacer(1.0 / 60.0);
+  const StepPlan plan = PlanOf(PaintingStep::Ground);
+  ASSERT_GT(plan.leadWork, 0u);
+  pacer.StepBegins(PaintingStep::Ground, 0.0, 100);
+  EXPECT_NEAR(pacer.OnWork(100 + plan.leadWork / 2, 0.0).sleepUntil, plan.leadSeconds / 2, 1e-3);
+  // Just before the end of the columns the next call is asked for where they end.
+  EXPECT_EQ(pacer.OnWork(100 + plan.leadWork - 10, 0.0).nextCallIn, 10u);
+  EXPECT_NEAR(pacer.OnWork(100 + plan.leadWork, 0.0).sleepUntil, plan.leadSeconds, 1e-9);
+  const std::uint64_t rest = plan.expectedWork - plan.leadWork;
+  EXPECT_NEAR(pacer.OnWork(100 + plan.leadWork + rest / 2, 0.0).sleepUntil,
+              plan.leadSeconds + (plan.seconds - plan.leadSeconds) / 2, 1e-3);
+}
+
 TEST(PaintingPacer, SparseStepsAreStillCalledAtLeastEveryUnit) {
   PaintingPacer pacer(1.0 / 60.0);
   pacer.StepBegins(PaintingStep::Stars, 0.0, 0);
