@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/Clock.h"
 #include "platform/HeadlessBackend.h"
 #include "tools/PictureFile.h"
 #include "tools/RunnerArguments.h"
@@ -13,17 +14,6 @@
 namespace {
 
 constexpr int BAD_ARGUMENTS = 2;
-
-// The pause needs two readings more than a second apart; the seed reading is exactly
-// the given one, and the clock never runs backwards.
-std::vector<float> ClockReadings(float seedReading) {
-  auto before = [seedReading](double seconds) {
-    double reading = static_cast<double>(seedReading) - seconds;
-    if (reading < 0) reading += 86400;
-    return static_cast<float>(reading);
-  };
-  return {before(2.0), before(0.5), seedReading};
-}
 
 const char* ReasonName(StopReason reason) {
   switch (reason) {
@@ -48,7 +38,8 @@ int main(int argc, char** argv) {
   HeadlessScript script;
   script.startKeys = options.keys;
   script.cycleKeys = options.keysAtCycle;
-  script.clockReadings = ClockReadings(options.clock);
+  const auto readings = ClockReadingsBeforeSeed(options.clock);
+  script.clockReadings.assign(readings.begin(), readings.end());
   script.stopAfterCycle = options.cycles;
   HeadlessBackend backend(std::move(script));
   auto program = std::make_unique<Program>(backend);

@@ -82,17 +82,8 @@ constexpr double SHORT_PAUSE_SECONDS = 0.5;
 
 }  // namespace
 
-std::array<float, 3> FixedClockReadings(float seedReading) {
-  auto before = [seedReading](double seconds) {
-    double reading = static_cast<double>(seedReading) - seconds;
-    if (reading < 0) reading += 86400;
-    return static_cast<float>(reading);
-  };
-  return {before(2.0), before(0.5), seedReading};
-}
-
 WebBackend::WebBackend(std::optional<float> seedReading) {
-  if (seedReading) fixedReadings_ = FixedClockReadings(*seedReading);
+  if (seedReading) fixedReadings_ = ClockReadingsBeforeSeed(*seedReading);
 }
 
 void WebBackend::Attach(const Display& display, KeyQueue& keys) {

@@ -12,10 +12,6 @@
 #include "platform/Display.h"
 #include "platform/Pacing.h"
 
-// The clock readings a run takes when its seed reading is fixed: two for the pause, more
-// than a second apart and never running backwards across midnight, then the seed.
-std::array<float, 3> FixedClockReadings(float seedReading);
-
 class WebBackend : public Backend {
  public:
   // `seedReading` fixes the clock as the headless runner does, so that a test can compare
