@@ -30,7 +30,9 @@ fail() {
 
 start_xvfb() {
   # -displayfd: the server takes a free display number and says which once it listens.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: otherwise the server resets whenever its last client leaves, and a probe
+  # that disconnects just as the program connects gets the program refused.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
