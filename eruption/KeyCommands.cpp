@@ -1,11 +1,11 @@
 #include "eruption/KeyCommands.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/Services.h"
 #include "sky/Palettes.h"
 
 namespace {
 
-constexpr std::uint8_t ESCAPE = 27;
 constexpr ColourIndex CREDIT_COLOUR = 4;
 
 }  // namespace
@@ -30,5 +30,5 @@ void HandleKey(Services& services, EruptionState& state, ProgramVariables& varia
     state.creditKey = KeyString::Character(services.keyboard.WaitKey());
     EndProgram();
   }
-  if (state.keyPressed == KeyString::Character(ESCAPE)) EndProgram();
+  if (state.keyPressed == KeyString::Character(KEY_ESCAPE)) EndProgram();
 }

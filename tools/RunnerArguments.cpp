@@ -3,11 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace {
+#include "platform/KeyCodes.h"
 
-constexpr std::uint8_t ESCAPE = 27;
-constexpr std::uint8_t ENTER = 13;
-constexpr std::uint8_t RIGHT_ARROW = 77;
+namespace {
 
 bool IsDecimal(std::string_view text) {
   std::size_t digits = 0;
@@ -67,9 +65,9 @@ std::string Bad(const std::string& option, const std::string& value, const char*
 
 std::optional<KeyString> ParseKeyToken(std::string_view token) {
   if (token == "space") return KeyString::Character(' ');
-  if (token == "esc") return KeyString::Character(ESCAPE);
-  if (token == "enter") return KeyString::Character(ENTER);
-  if (token == "right") return KeyString::Extended(RIGHT_ARROW);
+  if (token == "esc") return KeyString::Character(KEY_ESCAPE);
+  if (token == "enter") return KeyString::Character(KEY_ENTER);
+  if (token == "right") return KeyString::Extended(KEY_RIGHT);
   if (token.size() == 1 && token[0] > ' ' && token[0] <= '~') {
     return KeyString::Character(static_cast<std::uint8_t>(token[0]));
   }

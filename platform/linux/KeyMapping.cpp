@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/KeyCodes.h"
+
 namespace {
 
 bool IsModifier(SDL_Keycode key) {
@@ -17,10 +19,10 @@ bool IsModifier(SDL_Keycode key) {
 
 std::optional<std::uint8_t> ControlCharacter(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return KEY_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KEY_ENTER;
+    case SDLK_BACKSPACE: return KEY_BACKSPACE;
+    case SDLK_TAB: return KEY_TAB;
     default: return std::nullopt;
   }
 }
@@ -28,59 +30,37 @@ std::optional<std::uint8_t> ControlCharacter(SDL_Keycode key) {
 // The keypad without Num Lock types nothing and acts as the cursor block.
 std::optional<std::uint8_t> KeypadCode(SDL_Keycode key) {
   switch (key) {
-    case SDLK_KP_8: return 72;
-    case SDLK_KP_4: return 75;
-    case SDLK_KP_6: return 77;
-    case SDLK_KP_2: return 80;
-    case SDLK_KP_7: return 71;
-    case SDLK_KP_1: return 79;
-    case SDLK_KP_9: return 73;
-    case SDLK_KP_3: return 81;
-    case SDLK_KP_0: return 82;
-    case SDLK_KP_PERIOD: return 83;
+    case SDLK_KP_8: return KEY_UP;
+    case SDLK_KP_4: return KEY_LEFT;
+    case SDLK_KP_6: return KEY_RIGHT;
+    case SDLK_KP_2: return KEY_DOWN;
+    case SDLK_KP_7: return KEY_HOME;
+    case SDLK_KP_1: return KEY_END;
+    case SDLK_KP_9: return KEY_PAGE_UP;
+    case SDLK_KP_3: return KEY_PAGE_DOWN;
+    case SDLK_KP_0: return KEY_INSERT;
+    case SDLK_KP_PERIOD: return KEY_DELETE;
     default: return std::nullopt;
   }
-}
-
-// Decodes one code point from the front of `text`, advancing it; malformed bytes count
-// as one code point each, so a broken sequence still delivers a key.
-char32_t NextCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || static_cast<int>(text.size()) < length) {
-    text.remove_prefix(1);
-    return std::numeric_limits<char32_t>::max();
-  }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) {
-      text.remove_prefix(1);
-      return std::numeric_limits<char32_t>::max();
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  text.remove_prefix(length);
-  return code;
 }
 
 }  // namespace
 
 std::optional<std::uint8_t> ExtendedKeyCode(SDL_Keycode key) {
   switch (key) {
-    case SDLK_UP: return 72;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_DOWN: return 80;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    case SDLK_F12: return 134;
+    case SDLK_UP: return KEY_UP;
+    case SDLK_LEFT: return KEY_LEFT;
+    case SDLK_RIGHT: return KEY_RIGHT;
+    case SDLK_DOWN: return KEY_DOWN;
+    case SDLK_HOME: return KEY_HOME;
+    case SDLK_END: return KEY_END;
+    case SDLK_PAGEUP: return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN: return KEY_PAGE_DOWN;
+    case SDLK_INSERT: return KEY_INSERT;
+    case SDLK_DELETE: return KEY_DELETE;
+    case SDLK_F12: return KEY_F12;
     default:
-      if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<std::uint8_t>(59 + (key - SDLK_F1));
+      if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<std::uint8_t>(KEY_F1 + (key - SDLK_F1));
       return std::nullopt;
   }
 }
@@ -111,11 +91,7 @@ WindowControl KeyTranslator::KeyDown(const SDL_Keysym& key, double now, KeyQueue
 void KeyTranslator::TextInput(std::string_view utf8, KeyQueue& keys) {
   // The text belongs to the waiting key-down, or came on its own from an input method.
   waiting_.reset();
-  while (!utf8.empty()) {
-    const char32_t code = NextCodePoint(utf8);
-    Deliver(KeyString::Character(code <= 0xFF ? static_cast<std::uint8_t>(code) : SUBSTITUTE_CHARACTER),
-            keys);
-  }
+  while (!utf8.empty()) Deliver(KeyString::Character(CharacterByte(TakeCodePoint(utf8))), keys);
 }
 
 void KeyTranslator::Flush(double now, KeyQueue& keys) {
@@ -140,7 +116,7 @@ void KeyTranslator::BuildFromKeyDown(const SDL_Keysym& key, KeyQueue& keys) {
   auto character = static_cast<std::uint8_t>(key.sym);
   const bool letter = character >= 'a' && character <= 'z';
   if (letter && (key.mod & KMOD_CTRL) != 0) {
-    character = static_cast<std::uint8_t>(character - 'a' + 1);
+    character = ControlCode(character);
   } else if (letter && ((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0)) {
     character = static_cast<std::uint8_t>(character - 'a' + 'A');
   }

@@ -6,7 +6,7 @@
 //
 // Delivered: the typed character as one byte (code points above 0xFF, which no command
 // uses, as SUBSTITUTE_CHARACTER); Esc 27, Enter 13, Backspace 8, Tab 9; keys without a
-// character as 0 and their code of ExtendedKeyCode; Ctrl with a letter as its control
+// character as 0 and their code of ExtendedKeyCode (platform/KeyCodes.h); Ctrl with a letter as its control
 // code. Modifiers alone deliver nothing. Auto-repeated key-downs count as keys.
 // Alt+Enter and F11 are window controls, Ctrl+C and Ctrl+Break the break key: neither
 // reaches the queue.
@@ -16,9 +16,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
 #include "platform/Keyboard.h"
-
-inline constexpr std::uint8_t SUBSTITUTE_CHARACTER = 0x1A;
 
 enum class WindowControl { None, ToggleFullScreen, Break };
 

@@ -30,7 +30,7 @@ std::string Reason(const char* what) { return std::string(what) + ": " + SDL_Get
 int WindowScale(int displayIndex) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+  return WholeScale(usable.w, usable.h);
 }
 
 }  // namespace

@@ -11,32 +11,25 @@ struct NamedKey {
   bool extended;  // delivered as 0 and the code
 };
 
+constexpr std::uint8_t F(int number) { return static_cast<std::uint8_t>(KEY_F1 + number - 1); }
+
 constexpr std::array<NamedKey, 25> NAMED_KEYS = {{
-    {"Escape", 27, false},    {"Enter", 13, false},    {"Backspace", 8, false},
-    {"Tab", 9, false},        {"ArrowUp", 72, true},   {"ArrowLeft", 75, true},
-    {"ArrowRight", 77, true}, {"ArrowDown", 80, true}, {"Home", 71, true},
-    {"End", 79, true},        {"PageUp", 73, true},    {"PageDown", 81, true},
-    {"Insert", 82, true},     {"Delete", 83, true},    {"F1", 59, true},
-    {"F2", 60, true},         {"F3", 61, true},        {"F4", 62, true},
-    {"F5", 63, true},         {"F6", 64, true},        {"F7", 65, true},
-    {"F8", 66, true},         {"F9", 67, true},        {"F10", 68, true},
-    {"F12", 134, true},
+    {"Escape", KEY_ESCAPE, false},   {"Enter", KEY_ENTER, false},    {"Backspace", KEY_BACKSPACE, false},
+    {"Tab", KEY_TAB, false},         {"ArrowUp", KEY_UP, true},      {"ArrowLeft", KEY_LEFT, true},
+    {"ArrowRight", KEY_RIGHT, true}, {"ArrowDown", KEY_DOWN, true},  {"Home", KEY_HOME, true},
+    {"End", KEY_END, true},          {"PageUp", KEY_PAGE_UP, true},  {"PageDown", KEY_PAGE_DOWN, true},
+    {"Insert", KEY_INSERT, true},    {"Delete", KEY_DELETE, true},   {"F1", F(1), true},
+    {"F2", F(2), true},              {"F3", F(3), true},             {"F4", F(4), true},
+    {"F5", F(5), true},              {"F6", F(6), true},             {"F7", F(7), true},
+    {"F8", F(8), true},              {"F9", F(9), true},             {"F10", F(10), true},
+    {"F12", KEY_F12, true},
 }};
 
 // The code point of a key name that is exactly one character of UTF-8. Named keys are
 // several ASCII letters, so anything longer than one character is not a character.
 std::optional<char32_t> SingleCharacter(std::string_view key) {
-  if (key.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                           : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || key.size() != length) return std::nullopt;
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(key[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
+  const char32_t code = TakeCodePoint(key);
+  if (code == NOT_A_CODE_POINT || !key.empty()) return std::nullopt;
   return code;
 }
 
@@ -44,11 +37,7 @@ std::optional<char32_t> SingleCharacter(std::string_view key) {
 
 KeyString KeyFromDomKey(std::string_view key, bool control) {
   if (const auto code = SingleCharacter(key)) {
-    const char32_t lower = *code >= 'A' && *code <= 'Z' ? *code - 'A' + 'a' : *code;
-    if (control && lower >= 'a' && lower <= 'z') {
-      return KeyString::Character(static_cast<std::uint8_t>(lower - 'a' + 1));
-    }
-    return KeyString::Character(*code <= 0xFF ? static_cast<std::uint8_t>(*code) : SUBSTITUTE_CHARACTER);
+    return KeyString::Character(control && IsLetter(*code) ? ControlCode(*code) : CharacterByte(*code));
   }
   for (const NamedKey& named : NAMED_KEYS) {
     if (named.name == key) {

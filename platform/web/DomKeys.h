@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
 #include "platform/Keyboard.h"
-
-inline constexpr std::uint8_t SUBSTITUTE_CHARACTER = 0x1A;
 
 KeyString KeyFromDomKey(std::string_view key, bool control);

@@ -23,10 +23,10 @@
 
 #include "app/Program.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
-constexpr std::uint8_t ESCAPE = 27;
 constexpr std::uint64_t FRAMES_PER_CYCLE = PARTICLE_COUNT;
 constexpr std::uint64_t PROGRESS_EVERY = 100000;  // cycles
 constexpr std::uint64_t WARM_UP_CYCLES = 1000;    // every ring slot used many times over
@@ -140,7 +140,7 @@ class SoakBackend : public HeadlessBackend {
         std::uint8_t code;
         do {
           code = static_cast<std::uint8_t>(randomKeys_());
-        } while (code == '?' || code == ESCAPE);
+        } while (code == '?' || code == KEY_ESCAPE);
         return KeyString::Character(code);
       }
       default: return KeyString::Extended(static_cast<std::uint8_t>(randomKeys_()));
