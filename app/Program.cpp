@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/EruptionCycle.h"
+#include "eruption/LaunchTables.h"
 #include "landscape/Ground.h"
 #include "landscape/Smoothing.h"
 #include "landscape/Volcano.h"
@@ -47,11 +49,9 @@ void Program::AskQuestions() {
   display.SetGraphicsMode();
   display.ClearScreen();
   display.PrintLine("Ar tikras menulis?(t/n)");
-  answer = AwaitAnswer(services.keyboard);
-  variables.smoothMoon = IsNo(answer) ? 1 : 0;
+  smoothMoon = IsNo(AwaitAnswer(services.keyboard)) ? 1 : 0;
   display.PrintLine("Ar spavas keisti?(t/n)");
-  answer = AwaitAnswer(services.keyboard);
-  variables.changeColours = IsNo(answer) ? 0 : 1;
+  settings.changeColours = IsNo(AwaitAnswer(services.keyboard)) ? 0 : 1;
 }
 
 void Program::Pause() {
@@ -82,15 +82,12 @@ void Program::PaintScene() {
   backend.PaintingStepBegins(PaintingStep::Stars);
   DrawStars(services);
   backend.PaintingStepBegins(PaintingStep::Moon);
-  DrawMoon(services, variables.smoothMoon);
+  DrawMoon(services, smoothMoon);
 }
 
 void Program::Animate() {
-  variables.craterX = 190;
-  variables.craterY = 230;
-  variables.fireSwitch = -1;
-  variables.smokeSwitch = -1;
+  settings = EruptionStartSettings(settings.changeColours);
   FillLaunchTables(services, eruption);
   services.backend.EruptionReady();
-  RunEruption(services, eruption, variables);
+  for (;;) RunCycle(services, eruption, settings);
 }

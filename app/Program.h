@@ -1,8 +1,8 @@
 #pragma once
 // One run of the picture: its services, settings and animation state, all in fixed-size
 // members, so that each test or tool builds a fresh one on the backend of its choice.
-#include "app/ProgramVariables.h"
-#include "eruption/Eruption.h"
+#include "eruption/EruptionSettings.h"
+#include "eruption/EruptionState.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
 
@@ -23,7 +23,7 @@ class Program {
   [[noreturn]] void Animate();
 
   Services services;
-  ProgramVariables variables;
+  float smoothMoon = 0;  // 1: the first answer was n or N, and the moon is softened
+  EruptionSettings settings;
   EruptionState eruption;
-  KeyString answer;  // the key that answered the current question
 };

@@ -1,20 +1,11 @@
 #include "eruption/Eruption.h"
 
 #include "eruption/FrameStep.h"
-#include "eruption/KeyCommands.h"
-#include "platform/Services.h"
 
-void RunCycle(Services& services, EruptionState& state, ProgramVariables& variables) {
+void RunFrames(Services& services, EruptionState& state, const EruptionSettings& settings) {
   state.dotSpan = 2;
-  for (state.particleNo = 1; state.particleNo <= PARTICLE_COUNT; ++state.particleNo) {
-    StepFrame(services, state, variables, state.particleNo);
+  for (std::int16_t particle = 1; particle <= PARTICLE_COUNT; ++particle) {
+    StepFrame(services, state, settings, particle);
   }
   ++state.cyclesRun;
-  services.backend.BeforeCycleKeyRead(state.cyclesRun);
-  HandleKey(services, state, variables);
-  services.backend.AfterCycleKeyRead(state.cyclesRun);
-}
-
-void RunEruption(Services& services, EruptionState& state, ProgramVariables& variables) {
-  for (;;) RunCycle(services, state, variables);
 }

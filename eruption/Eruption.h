@@ -1,17 +1,10 @@
 #pragma once
-// The eruption as the main sequence sees it: fill the launch tables, then run cycles of
-// 50 frames and one key command until a key ends the program.
-#include "app/ProgramVariables.h"
+// The frames of one eruption cycle: one frame for each of particles 1..50. The key read
+// that follows them (KeyCommands.h) and the pacing between cycles are the main sequence's.
+#include "eruption/EruptionSettings.h"
 #include "eruption/EruptionState.h"
 
 struct Services;
 
-// Launches every table entry once before the first cycle: 300 random numbers.
-void FillLaunchTables(Services& services, EruptionState& state);
-
-// One cycle: frames for particles 1..50, then at most one key. Returns unless the key
-// ends the program.
-void RunCycle(Services& services, EruptionState& state, ProgramVariables& variables);
-
-// The endless cycle of 50 frames and one key command; ends only by ending the program.
-[[noreturn]] void RunEruption(Services& services, EruptionState& state, ProgramVariables& variables);
+// Frames for particles 1..50, then counts the cycle in cyclesRun.
+void RunFrames(Services& services, EruptionState& state, const EruptionSettings& settings);

@@ -17,7 +17,6 @@ struct EruptionState {
   std::array<float, LAUNCH_TABLE_SIZE + 1> offsetX{};  // path's offset from craterX, pixels
   std::array<float, LAUNCH_TABLE_SIZE + 1> speedY{};   // pixels per unit of age, never positive
   std::array<float, LAUNCH_TABLE_SIZE + 1> age{};      // a whole multiple of 3
-  std::int16_t particleNo = 0;  // the fill's particle, then the frame counter of the cycle
 
   // Frame.
   float dotSpan = 0;
@@ -34,7 +33,6 @@ struct EruptionState {
 
   // Key commands.
   KeyString keyPressed;
-  KeyString creditKey;
 
   std::uint64_t framesStepped = 0;  // frames run since the eruption began
   std::uint64_t cyclesRun = 0;      // cycles whose 50 frames have all run

@@ -1,5 +1,6 @@
 #include "eruption/FrameStep.h"
 
+#include "eruption/Dot.h"
 #include "eruption/LaunchTables.h"
 #include "eruption/ParticleAngles.h"
 #include "eruption/SmokeRing.h"
@@ -33,38 +34,29 @@ float ColourForAge(float age, float previous, float ashColour) {
   return colour;
 }
 
-float ParticleX(const EruptionState& state, const ProgramVariables& variables, std::int16_t n, float jitter) {
+float ParticleX(const EruptionState& state, const EruptionSettings& settings, std::int16_t n, float jitter) {
   const long double drift = static_cast<long double>(state.age[n]) / 8 * Angles().driftCosine[n];
-  return static_cast<float>(static_cast<long double>(state.offsetX[n]) + variables.craterX +
+  return static_cast<float>(static_cast<long double>(state.offsetX[n]) + settings.craterX +
                             static_cast<long double>(jitter) * 10 + drift);
 }
 
-float ParticleY(const EruptionState& state, const ProgramVariables& variables, std::int16_t n) {
-  return static_cast<float>(static_cast<long double>(state.age[n]) * state.speedY[n] + variables.craterY);
+float ParticleY(const EruptionState& state, const EruptionSettings& settings, std::int16_t n) {
+  return static_cast<float>(static_cast<long double>(state.age[n]) * state.speedY[n] + settings.craterY);
 }
 
-long double RightEdge(const ProgramVariables& variables, float particleY, float r) {
-  return static_cast<long double>(variables.craterX) + PLUME_MARGIN + static_cast<long double>(r) * 20 +
+long double RightEdge(const EruptionSettings& settings, float particleY, float r) {
+  return static_cast<long double>(settings.craterX) + PLUME_MARGIN + static_cast<long double>(r) * 20 +
          PLUME_WIDENING / (static_cast<long double>(particleY) + 1);
 }
 
-long double LeftEdge(const ProgramVariables& variables, float particleY, float r) {
-  return static_cast<long double>(variables.craterX) - PLUME_MARGIN +
+long double LeftEdge(const EruptionSettings& settings, float particleY, float r) {
+  return static_cast<long double>(settings.craterX) - PLUME_MARGIN +
          (static_cast<long double>(r) * 10 - PLUME_WIDENING / (static_cast<long double>(particleY) + 1));
 }
 
 long double TopEdge(float r) { return static_cast<long double>(r) * 10 + 10; }
 
-void DrawDot(Display& display, const EruptionState& state, float x, float y, float colour) {
-  // The corner is stored as a single before the display rounds it, like any coordinate.
-  const auto farX = static_cast<float>(static_cast<long double>(x) + state.dotSpan);
-  const auto farY = static_cast<float>(static_cast<long double>(y) + state.dotSpan);
-  const std::int16_t attribute = ToInt16(colour, "DrawDot");
-  display.FillBox(x, y, farX, farY, attribute);
-  display.DrawCircle(x, y, 1.0f, attribute);
-}
-
-void StepFrame(Services& services, EruptionState& state, const ProgramVariables& variables, std::int16_t n) {
+void StepFrame(Services& services, EruptionState& state, const EruptionSettings& settings, std::int16_t n) {
   RandomSource& random = services.random;
   state.ashColour = n < FIRST_PALE_PARTICLE ? DARK_ASH : PALE_ASH;
   AdvanceRingSlot(state);
@@ -72,19 +64,19 @@ void StepFrame(Services& services, EruptionState& state, const ProgramVariables&
   state.particleColour = ColourForAge(state.age[n], state.particleColour, state.ashColour);
 
   const float jitter = random.Next();
-  state.particleX = ParticleX(state, variables, n, jitter);
-  state.particleY = ParticleY(state, variables, n);
+  state.particleX = ParticleX(state, settings, n, jitter);
+  state.particleY = ParticleY(state, settings, n);
 
   // Both tests look at this frame's position, so a particle can be launched twice and
   // the second launch stands; the dot is still drawn where it is now.
-  if (state.particleX > RightEdge(variables, state.particleY, random.Next())) Relaunch(random, state, n, false);
-  const long double left = LeftEdge(variables, state.particleY, random.Next());
+  if (state.particleX > RightEdge(settings, state.particleY, random.Next())) Relaunch(random, state, n, false);
+  const long double left = LeftEdge(settings, state.particleY, random.Next());
   const long double top = TopEdge(random.Next());
   if (state.particleX < left || state.particleY < top) Relaunch(random, state, n, true);
 
-  if (variables.fireSwitch < 0) state.particleColour = state.ashColour;
+  if (settings.fireSwitch < 0) state.particleColour = state.ashColour;
 
-  ChooseRingColour(random, state, variables);
+  ChooseRingColour(random, state, settings);
   // The old dot goes first so that the new particle shows where the two overlap.
   RepaintRingSlot(services.display, state);
   DrawDot(services.display, state, state.particleX, state.particleY, state.particleColour);

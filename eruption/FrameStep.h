@@ -4,10 +4,9 @@
 // ring repaint an old dot and draws the particle as a dot.
 #include <cstdint>
 
-#include "app/ProgramVariables.h"
+#include "eruption/EruptionSettings.h"
 #include "eruption/EruptionState.h"
 
-class Display;
 struct Services;
 
 // The colour after the age rules: 4 young, 14 in middle age, ash when old. At exactly 10
@@ -15,18 +14,14 @@ struct Services;
 float ColourForAge(float age, float previous, float ashColour);
 
 // Where particle n stands at its current age, with `jitter` the frame's first number.
-float ParticleX(const EruptionState& state, const ProgramVariables& variables, std::int16_t n, float jitter);
-float ParticleY(const EruptionState& state, const ProgramVariables& variables, std::int16_t n);
+float ParticleX(const EruptionState& state, const EruptionSettings& settings, std::int16_t n, float jitter);
+float ParticleY(const EruptionState& state, const EruptionSettings& settings, std::int16_t n);
 
 // The plume's edges at height particleY, each with its own random number r. The plume
 // widens upwards by 1400 / (particleY + 1) on either side.
-long double RightEdge(const ProgramVariables& variables, float particleY, float r);
-long double LeftEdge(const ProgramVariables& variables, float particleY, float r);
+long double RightEdge(const EruptionSettings& settings, float particleY, float r);
+long double LeftEdge(const EruptionSettings& settings, float particleY, float r);
 long double TopEdge(float r);
 
-// A 3 x 3 square from (x, y) to (x + dotSpan, y + dotSpan) plus a radius-1 circle
-// around (x, y), which adds one pixel left of the square and one above it.
-void DrawDot(Display& display, const EruptionState& state, float x, float y, float colour);
-
 // The frame of particle n (1..50).
-void StepFrame(Services& services, EruptionState& state, const ProgramVariables& variables, std::int16_t n);
+void StepFrame(Services& services, EruptionState& state, const EruptionSettings& settings, std::int16_t n);

@@ -10,24 +10,24 @@ constexpr ColourIndex CREDIT_COLOUR = 4;
 
 }  // namespace
 
-void HandleKey(Services& services, EruptionState& state, ProgramVariables& variables) {
+void HandleKey(Services& services, EruptionState& state, EruptionSettings& settings) {
   state.keyPressed = services.keyboard.PollKey();
   if (state.keyPressed.Empty()) return;
 
-  if (variables.changeColours == 1 && state.keyPressed == KeyString::Character('z')) {
-    variables.fireSwitch = -variables.fireSwitch;
-    if (variables.fireSwitch > 0) {
+  if (settings.changeColours == 1 && state.keyPressed == KeyString::Character('z')) {
+    settings.fireSwitch = -settings.fireSwitch;
+    if (settings.fireSwitch > 0) {
       SetPaletteFire(services.display);
     } else {
       SetPaletteCalm(services.display);
     }
   }
-  if (state.keyPressed == KeyString::Character('x')) variables.smokeSwitch = -variables.smokeSwitch;
+  if (state.keyPressed == KeyString::Character('x')) settings.smokeSwitch = -settings.smokeSwitch;
   if (state.keyPressed == KeyString::Character('?')) {
     services.display.ClearScreen();
     services.display.SetTextColour(CREDIT_COLOUR);
     services.display.PrintLine(CREDIT_LINE);
-    state.creditKey = KeyString::Character(services.keyboard.WaitKey());
+    services.keyboard.WaitKey();  // any key ends, and which one does not matter
     EndProgram();
   }
   if (state.keyPressed == KeyString::Character(KEY_ESCAPE)) EndProgram();

@@ -4,7 +4,7 @@
 // Esc ends at once. Keys compare byte for byte; every other key is ignored.
 #include <string_view>
 
-#include "app/ProgramVariables.h"
+#include "eruption/EruptionSettings.h"
 #include "eruption/EruptionState.h"
 
 struct Services;
@@ -12,4 +12,4 @@ struct Services;
 inline constexpr std::string_view CREDIT_LINE = "Ugnikalnis: naktinis issiverzimas. Aciu, kad ziurejote!";
 
 // Reads at most one key without waiting; returns unless the key ends the program.
-void HandleKey(Services& services, EruptionState& state, ProgramVariables& variables);
+void HandleKey(Services& services, EruptionState& state, EruptionSettings& settings);

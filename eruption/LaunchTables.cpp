@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "eruption/Eruption.h"
 #include "eruption/ParticleAngles.h"
 #include "platform/RandomSource.h"
 #include "platform/Services.h"
@@ -28,7 +27,7 @@ void LaunchParticle(RandomSource& random, EruptionState& state, std::int16_t n, 
 void FillLaunchTables(Services& services, EruptionState& state) {
   // Entries 51..150 are never animated; their launches matter only through the random
   // numbers they use up.
-  for (state.particleNo = 1; state.particleNo <= LAUNCH_TABLE_SIZE; ++state.particleNo) {
-    LaunchParticle(services.random, state, state.particleNo, false);
+  for (std::int16_t particle = 1; particle <= LAUNCH_TABLE_SIZE; ++particle) {
+    LaunchParticle(services.random, state, particle, false);
   }
 }

@@ -6,6 +6,7 @@
 #include "eruption/EruptionState.h"
 
 class RandomSource;
+struct Services;
 
 // COS(n) x (2r + 1) x 5: the sign of COS(n), size in [5|COS n|, 15|COS n|).
 float LaunchOffsetX(std::int16_t n, float r);
@@ -15,3 +16,6 @@ float LaunchSpeedY(std::int16_t n, float r);
 // Sets offsetX(n) and speedY(n) from two numbers of `random`: the offset's first unless
 // `speedFirst`. The age is left as it is.
 void LaunchParticle(RandomSource& random, EruptionState& state, std::int16_t n, bool speedFirst);
+
+// Launches every table entry once before the first cycle: 300 random numbers.
+void FillLaunchTables(Services& services, EruptionState& state);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "eruption/FrameStep.h"
+#include "eruption/Dot.h"
 #include "platform/RandomSource.h"
 
 namespace {
@@ -12,10 +12,10 @@ constexpr long double SMOKE_AXIS_X = 190;
 
 }  // namespace
 
-bool InGlowZone(const ProgramVariables& variables, float ringX, float ringY, float r) {
+bool InGlowZone(const EruptionSettings& settings, float ringX, float ringY, float r) {
   const long double x = ringX;
-  return x > static_cast<long double>(variables.craterX) - 10 && x < static_cast<long double>(variables.craterX) + 10 &&
-         ringY > static_cast<long double>(variables.craterY) - 30 - static_cast<long double>(r) * 20;
+  return x > static_cast<long double>(settings.craterX) - 10 && x < static_cast<long double>(settings.craterX) + 10 &&
+         ringY > static_cast<long double>(settings.craterY) - 30 - static_cast<long double>(r) * 20;
 }
 
 bool InSmokeBand(float ringX, float r) {
@@ -27,13 +27,13 @@ void AdvanceRingSlot(EruptionState& state) {
   if (state.ringSlot > SMOKE_RING_SIZE) state.ringSlot = 1;
 }
 
-void ChooseRingColour(RandomSource& random, EruptionState& state, const ProgramVariables& variables) {
+void ChooseRingColour(RandomSource& random, EruptionState& state, const EruptionSettings& settings) {
   const float x = state.ringX[state.ringSlot];
   const float y = state.ringY[state.ringSlot];
   const float glowDraw = random.Next();
-  state.ringColour = InGlowZone(variables, x, y, glowDraw) ? GLOW_COLOUR : ERASED_COLOUR;
-  if (variables.fireSwitch < 0) state.ringColour = ERASED_COLOUR;
-  if (variables.smokeSwitch > 0) {
+  state.ringColour = InGlowZone(settings, x, y, glowDraw) ? GLOW_COLOUR : ERASED_COLOUR;
+  if (settings.fireSwitch < 0) state.ringColour = ERASED_COLOUR;
+  if (settings.smokeSwitch > 0) {
     const float smokeDraw = random.Next();
     if (InSmokeBand(x, smokeDraw) && state.ringColour == ERASED_COLOUR) state.ringColour = SMOKE_COLOUR;
   }

@@ -3,7 +3,7 @@
 // again its old dot is painted over in glow, smoke or black, so trails keep a fixed
 // length, glow gathers above the crater and a smoke column builds up. Because the ring
 // holds exactly 31 cycles, particle n always meets its own dot of 31 cycles before.
-#include "app/ProgramVariables.h"
+#include "eruption/EruptionSettings.h"
 #include "eruption/EruptionState.h"
 
 class Display;
@@ -15,7 +15,7 @@ inline constexpr float ERASED_COLOUR = 0;
 
 // Less than 10 pixels either side of the crater's axis and lower on the screen than
 // 30 + 20 r pixels above the crater point.
-bool InGlowZone(const ProgramVariables& variables, float ringX, float ringY, float r);
+bool InGlowZone(const EruptionSettings& settings, float ringX, float ringY, float r);
 // Less than 15 r + 5 pixels from the smoke's axis at x 190, at any height.
 bool InSmokeBand(float ringX, float r);
 
@@ -23,7 +23,7 @@ bool InSmokeBand(float ringX, float r);
 void AdvanceRingSlot(EruptionState& state);
 // The colour for the current slot's old dot under the switches as they are now. Draws
 // one number always and a second while the smoke is on.
-void ChooseRingColour(RandomSource& random, EruptionState& state, const ProgramVariables& variables);
+void ChooseRingColour(RandomSource& random, EruptionState& state, const EruptionSettings& settings);
 void RepaintRingSlot(Display& display, const EruptionState& state);
 // The current particle's dot becomes the slot's.
 void RecordParticle(EruptionState& state);

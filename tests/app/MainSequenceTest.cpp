@@ -48,8 +48,8 @@ TEST(MainSequence, FirstAnswerSoftensTheMoonOnlyForN) {
   for (const Answer& answer : ANSWERS) {
     HeadlessRun run(WithKeys({answer.key, KeyString::Character('t')}));
     run.program->AskQuestions();
-    EXPECT_EQ(run.program->variables.smoothMoon, answer.meansNo ? 1.0f : 0.0f) << answer.name;
-    EXPECT_EQ(run.program->variables.changeColours, 1.0f) << answer.name;
+    EXPECT_EQ(run.program->smoothMoon, answer.meansNo ? 1.0f : 0.0f) << answer.name;
+    EXPECT_EQ(run.program->settings.changeColours, 1.0f) << answer.name;
   }
 }
 
@@ -57,8 +57,8 @@ TEST(MainSequence, SecondAnswerDisablesColourChangesOnlyForN) {
   for (const Answer& answer : ANSWERS) {
     HeadlessRun run(WithKeys({KeyString::Character('t'), answer.key}));
     run.program->AskQuestions();
-    EXPECT_EQ(run.program->variables.changeColours, answer.meansNo ? 0.0f : 1.0f) << answer.name;
-    EXPECT_EQ(run.program->variables.smoothMoon, 0.0f) << answer.name;
+    EXPECT_EQ(run.program->settings.changeColours, answer.meansNo ? 0.0f : 1.0f) << answer.name;
+    EXPECT_EQ(run.program->smoothMoon, 0.0f) << answer.name;
   }
 }
 
@@ -67,8 +67,8 @@ TEST(MainSequence, KeysTypedAheadAnswerBothQuestionsAndThePromptsShow) {
   run.program->AskQuestions();
   EXPECT_EQ(TextOnRow(run.display(), 1), "Ar tikras menulis?(t/n)");
   EXPECT_EQ(TextOnRow(run.display(), 2), "Ar spavas keisti?(t/n)");
-  EXPECT_EQ(run.program->variables.smoothMoon, 1.0f);
-  EXPECT_EQ(run.program->variables.changeColours, 0.0f);
+  EXPECT_EQ(run.program->smoothMoon, 1.0f);
+  EXPECT_EQ(run.program->settings.changeColours, 0.0f);
 }
 
 TEST(MainSequence, WithoutAnAnswerTheQuestionWaits) {
@@ -131,11 +131,11 @@ TEST(MainSequence, AnimationStartsWithTheCraterAndBothSwitchesOff) {
   script.stopAfterCycle = 0;
   HeadlessRun run(std::move(script));
   EXPECT_THROW(run.program->Run(), RunStopped);
-  const ProgramVariables& variables = run.program->variables;
-  EXPECT_EQ(variables.craterX, 190.0f);
-  EXPECT_EQ(variables.craterY, 230.0f);
-  EXPECT_EQ(variables.fireSwitch, -1.0f);
-  EXPECT_EQ(variables.smokeSwitch, -1.0f);
+  const EruptionSettings& settings = run.program->settings;
+  EXPECT_EQ(settings.craterX, 190.0f);
+  EXPECT_EQ(settings.craterY, 230.0f);
+  EXPECT_EQ(settings.fireSwitch, -1.0f);
+  EXPECT_EQ(settings.smokeSwitch, -1.0f);
 }
 
 namespace {

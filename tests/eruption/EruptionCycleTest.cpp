@@ -24,8 +24,8 @@ class WatchingBackend : public HeadlessBackend {
     HeadlessBackend::AfterCycleKeyRead(cycle);
   }
   Seen Look(std::uint64_t cycle) const {
-    return {cycle, program->eruption.framesStepped, program->services.random.Draws(), program->variables.fireSwitch,
-            program->variables.smokeSwitch};
+    return {cycle, program->eruption.framesStepped, program->services.random.Draws(), program->settings.fireSwitch,
+            program->settings.smokeSwitch};
   }
 
   const Program* program = nullptr;
@@ -36,7 +36,7 @@ struct WatchedRun {
   explicit WatchedRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
     backend.program = program.get();
     program->services.display.SetGraphicsMode();
-    program->variables.changeColours = 1;
+    program->settings.changeColours = 1;
   }
   // The main sequence's last step, stopped by the script.
   StopReason Animate() {

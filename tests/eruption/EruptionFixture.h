@@ -4,28 +4,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "eruption/Eruption.h"
+#include "app/EruptionCycle.h"
+#include "eruption/LaunchTables.h"
+#include "eruption/Dot.h"
 #include "eruption/FrameStep.h"
 #include "tests/TestSupport.h"
 
 struct EruptionRun : HeadlessRun {
   explicit EruptionRun(HeadlessScript script = {}) : HeadlessRun(std::move(script)) {
-    ProgramVariables& v = variables();
-    v.changeColours = 1;
-    v.craterX = 190;
-    v.craterY = 230;
-    v.fireSwitch = -1;
-    v.smokeSwitch = -1;
+    settings() = EruptionStartSettings(1);
     state().dotSpan = 2;
   }
   EruptionState& state() { return program->eruption; }
-  ProgramVariables& variables() { return program->variables; }
+  EruptionSettings& settings() { return program->settings; }
 
-  void Frame(std::int16_t n) { StepFrame(services(), state(), variables(), n); }
+  void Frame(std::int16_t n) { StepFrame(services(), state(), settings(), n); }
   void Fill() { FillLaunchTables(services(), state()); }
   void SetSwitches(float fire, float smoke) {
-    variables().fireSwitch = fire;
-    variables().smokeSwitch = smoke;
+    settings().fireSwitch = fire;
+    settings().smokeSwitch = smoke;
   }
 
   // The next `count` numbers the random source will give, without drawing them.

@@ -23,12 +23,12 @@ TEST(FrameStep, WorkedFrameOfParticleOneAtAgeThree) {
   EruptionRun run;
   LaunchWorkedParticle(run.state());
   run.state().age[1] = 3;
-  const float x = ParticleX(run.state(), run.variables(), 1, 0.0f);
-  const float y = ParticleY(run.state(), run.variables(), 1);
+  const float x = ParticleX(run.state(), run.settings(), 1, 0.0f);
+  const float y = ParticleY(run.state(), run.settings(), 1);
   EXPECT_NEAR(x, 195.776, 0.0005);
   EXPECT_NEAR(y, 224.951, 0.0005);
-  const long double right = RightEdge(run.variables(), y, 0.0f);
-  const long double left = LeftEdge(run.variables(), y, 0.0f);
+  const long double right = RightEdge(run.settings(), y, 0.0f);
+  const long double left = LeftEdge(run.settings(), y, 0.0f);
   EXPECT_NEAR(static_cast<double>(right), 216.196, 0.0005);
   EXPECT_NEAR(static_cast<double>(left), 163.804, 0.0005);
   EXPECT_EQ(TopEdge(0.0f), 10.0L);
@@ -41,13 +41,13 @@ TEST(FrameStep, FrameDrawsItsNumbersInOrderAndDrawsTheDotLast) {
   for (const bool smokeOn : {false, true}) {
     EruptionRun run;
     LaunchWorkedParticle(run.state());
-    run.variables().smokeSwitch = smokeOn ? 1 : -1;
+    run.settings().smokeSwitch = smokeOn ? 1 : -1;
     const std::vector<float> draws = run.UpcomingDraws(1);
     EruptionState expected = run.state();
     expected.age[1] = 3;
     run.Frame(1);
-    EXPECT_EQ(run.state().particleX, ParticleX(expected, run.variables(), 1, draws[0]));
-    EXPECT_EQ(run.state().particleY, ParticleY(expected, run.variables(), 1));
+    EXPECT_EQ(run.state().particleX, ParticleX(expected, run.settings(), 1, draws[0]));
+    EXPECT_EQ(run.state().particleY, ParticleY(expected, run.settings(), 1));
     EXPECT_EQ(run.state().age[1], 3.0f);
     EXPECT_EQ(run.random().Draws(), smokeOn ? 6u : 5u);
     EXPECT_EQ(run.display().GetPixel(run.state().particleX, run.state().particleY), 8);
@@ -79,7 +79,7 @@ TEST(FrameStep, ColourFollowsTheAgeWithTheFireOnAndCarriesOverAtTenAndThirty) {
       for (const bool fireOn : {true, false}) {
         EruptionRun run;
         run.Fill();
-        run.variables().fireSwitch = fireOn ? 1 : -1;
+        run.settings().fireSwitch = fireOn ? 1 : -1;
         run.state().age[n] = c.ageBefore;
         run.state().particleColour = CARRIED;
         run.Frame(n);
@@ -94,7 +94,7 @@ TEST(FrameStep, ColourFollowsTheAgeWithTheFireOnAndCarriesOverAtTenAndThirty) {
 TEST(FrameStep, AtAgeThirtyTheParticleTakesThePreviousParticlesColour) {
   EruptionRun run;
   run.Fill();
-  run.variables().fireSwitch = 1;
+  run.settings().fireSwitch = 1;
   run.state().age[9] = 0;
   run.state().age[10] = 27;
   run.Frame(9);
@@ -129,8 +129,8 @@ TEST(FrameStep, LeavingThePlumeRelaunchesWithTheDrawOrderOfTheEdgePassed) {
     const std::vector<float> draws = run.UpcomingDraws(10);
     EruptionState placed = state;
     placed.age[1] = c.ageBefore + 3;
-    const float x = ParticleX(placed, run.variables(), 1, draws[0]);
-    const float y = ParticleY(placed, run.variables(), 1);
+    const float x = ParticleX(placed, run.settings(), 1, draws[0]);
+    const float y = ParticleY(placed, run.settings(), 1);
 
     run.Frame(1);
 
@@ -192,14 +192,14 @@ TEST(FrameStep, OldDotIsRepaintedBeforeTheParticleSoTheParticleShowsOnTop) {
   EruptionRun run;
   EruptionState& state = run.state();
   LaunchWorkedParticle(state);
-  run.variables().fireSwitch = 1;
+  run.settings().fireSwitch = 1;
   const std::vector<float> draws = run.UpcomingDraws(1);
   // Put the particle on the crater's axis, where the old dot just left of it is glow.
   state.offsetX[1] = static_cast<float>(-10.0L * draws[0] - 0.375L * std::cos(0.1L));
   EruptionState placed = state;
   placed.age[1] = 3;
-  const float x = ParticleX(placed, run.variables(), 1, draws[0]);
-  const float y = ParticleY(placed, run.variables(), 1);
+  const float x = ParticleX(placed, run.settings(), 1, draws[0]);
+  const float y = ParticleY(placed, run.settings(), 1);
   state.ringX[1] = x - 1;
   state.ringY[1] = y;
 

@@ -44,15 +44,15 @@ TEST(KeyCommands, EachReadHandlesAtMostOneKeyByteForByte) {
   };
   for (const Case& c : cases) {
     EruptionRun run;
-    run.variables().changeColours = c.changeColours;
+    run.settings().changeColours = c.changeColours;
     for (const KeyString& key : c.keys) {
       if (!key.Empty()) run.keyboard().Queue().Push(key);
-      HandleKey(run.services(), run.state(), run.variables());
+      HandleKey(run.services(), run.state(), run.settings());
       EXPECT_EQ(run.state().keyPressed, key) << c.name;
       EXPECT_TRUE(run.keyboard().Queue().Empty()) << c.name;
     }
-    EXPECT_EQ(run.variables().fireSwitch, c.fire) << c.name;
-    EXPECT_EQ(run.variables().smokeSwitch, c.smoke) << c.name;
+    EXPECT_EQ(run.settings().fireSwitch, c.fire) << c.name;
+    EXPECT_EQ(run.settings().smokeSwitch, c.smoke) << c.name;
     EXPECT_EQ(run.display().CurrentPalette()[4], c.four) << c.name;
   }
 }
@@ -61,18 +61,18 @@ TEST(KeyCommands, TwoWaitingKeysTakeTwoReads) {
   EruptionRun run;
   run.keyboard().Queue().Push(Key('x'));
   run.keyboard().Queue().Push(Key('z'));
-  HandleKey(run.services(), run.state(), run.variables());
-  EXPECT_EQ(run.variables().smokeSwitch, 1.0f);
-  EXPECT_EQ(run.variables().fireSwitch, -1.0f);
-  HandleKey(run.services(), run.state(), run.variables());
-  EXPECT_EQ(run.variables().fireSwitch, 1.0f);
+  HandleKey(run.services(), run.state(), run.settings());
+  EXPECT_EQ(run.settings().smokeSwitch, 1.0f);
+  EXPECT_EQ(run.settings().fireSwitch, -1.0f);
+  HandleKey(run.services(), run.state(), run.settings());
+  EXPECT_EQ(run.settings().fireSwitch, 1.0f);
 }
 
 TEST(KeyCommands, EscEndsAtOnce) {
   EruptionRun run;
   run.display().FillBox(0, 0, 9, 9, 3);
   run.keyboard().Queue().Push(Key(ESCAPE));
-  EXPECT_THROW(HandleKey(run.services(), run.state(), run.variables()), ProgramEnded);
+  EXPECT_THROW(HandleKey(run.services(), run.state(), run.settings()), ProgramEnded);
   EXPECT_EQ(run.display().GetPixel(std::int16_t{5}, std::int16_t{5}), 3);
 }
 
@@ -80,13 +80,13 @@ TEST(KeyCommands, CreditLineReplacesThePictureAndAnyKeyEnds) {
   struct Case {
     const char* name;
     KeyString after;
-    std::uint8_t creditKey;
+    int bytesLeft;  // the credit line's key takes only the first byte of a key
   };
   const Case cases[] = {
-      {"letter", Key('a'), 'a'},
-      {"Esc", Key(ESCAPE), ESCAPE},
-      {"question mark", Key('?'), '?'},
-      {"right arrow", KeyString::Extended(RIGHT_ARROW), 0},
+      {"letter", Key('a'), 0},
+      {"Esc", Key(ESCAPE), 0},
+      {"question mark", Key('?'), 0},
+      {"right arrow", KeyString::Extended(RIGHT_ARROW), 1},
   };
   for (const Case& c : cases) {
     EruptionRun run;
@@ -94,8 +94,8 @@ TEST(KeyCommands, CreditLineReplacesThePictureAndAnyKeyEnds) {
     run.display().FillBox(0, 0, 639, 479, 9);
     run.keyboard().Queue().Push(Key('?'));
     run.keyboard().Queue().Push(c.after);
-    EXPECT_THROW(HandleKey(run.services(), run.state(), run.variables()), ProgramEnded) << c.name;
-    EXPECT_EQ(run.state().creditKey, KeyString::Character(c.creditKey)) << c.name;
+    EXPECT_THROW(HandleKey(run.services(), run.state(), run.settings()), ProgramEnded) << c.name;
+    EXPECT_EQ(run.keyboard().Queue().Size(), c.bytesLeft) << c.name;
 
     const Display& display = run.display();
     EXPECT_EQ(TextOnRow(display, 1), CREDIT_LINE) << c.name;
@@ -117,7 +117,7 @@ TEST(KeyCommands, CreditLineWaitsForItsKey) {
   EruptionRun run;
   run.keyboard().Queue().Push(Key('?'));
   try {
-    HandleKey(run.services(), run.state(), run.variables());
+    HandleKey(run.services(), run.state(), run.settings());
     FAIL() << "the credit line did not wait";
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.reason, StopReason::WaitKey);

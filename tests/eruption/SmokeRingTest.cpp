@@ -80,7 +80,7 @@ TEST(SmokeRing, EachParticleMeetsItsOwnDotOf31CyclesBeforeAndTheRingNeverDrifts)
 }
 
 TEST(SmokeRing, GlowZoneComparesStrictly) {
-  ProgramVariables crater;
+  EruptionSettings crater;
   crater.craterX = 190;
   crater.craterY = 230;
   struct Case {
@@ -129,14 +129,14 @@ TEST(SmokeRing, ColourFollowsTheSwitchesAsTheyAreWhenTheSlotComesRound) {
   };
   for (const Case& c : cases) {
     EruptionRun run;
-    run.variables().fireSwitch = c.fire;
-    run.variables().smokeSwitch = c.smoke;
+    run.settings().fireSwitch = c.fire;
+    run.settings().smokeSwitch = c.smoke;
     EruptionState& state = run.state();
     state.ringSlot = 77;
     state.ringX[77] = c.x;
     state.ringY[77] = c.y;
     state.ringColour = 99;
-    ChooseRingColour(run.random(), state, run.variables());
+    ChooseRingColour(run.random(), state, run.settings());
     EXPECT_EQ(state.ringColour, c.colour) << c.name;
     EXPECT_EQ(run.random().Draws(), c.draws) << c.name;
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "eruption/Eruption.h"
+#include "app/EruptionCycle.h"
+#include "eruption/LaunchTables.h"
 #include "sky/Palettes.h"
 #include "tests/TestSupport.h"
 
@@ -28,16 +29,11 @@ std::string FirstDifference(const PixelGrid& got, const PixelGrid& expected) {
 // The eruption as the main sequence starts it, after the calm palette, on its own screen.
 struct Eruption : HeadlessRun {
   Eruption() {
-    ProgramVariables& v = program->variables;
-    v.changeColours = 1;
-    v.craterX = 190;
-    v.craterY = 230;
-    v.fireSwitch = -1;
-    v.smokeSwitch = -1;
+    program->settings = EruptionStartSettings(1);
     SetPaletteCalm(display());
     FillLaunchTables(services(), program->eruption);
   }
-  void Cycle() { RunCycle(services(), program->eruption, program->variables); }
+  void Cycle() { RunCycle(services(), program->eruption, program->settings); }
 };
 
 // Any key string the eruption may be given except the two that end it; z and x come
@@ -83,8 +79,8 @@ TEST(KeyFlood, AMillionKeysChangeOnlyWhatZAndXChange) {
     }
     reference->Cycle();
     ASSERT_TRUE(reference->keyboard().Queue().Empty()) << "cycle " << cycle;
-    const ProgramVariables& got = flooded->program->variables;
-    const ProgramVariables& expected = reference->program->variables;
+    const EruptionSettings& got = flooded->program->settings;
+    const EruptionSettings& expected = reference->program->settings;
     ASSERT_EQ(got.fireSwitch, expected.fireSwitch) << "cycle " << cycle;
     ASSERT_EQ(got.smokeSwitch, expected.smokeSwitch) << "cycle " << cycle;
     if (cycle % COMPARE_EVERY == 0) {

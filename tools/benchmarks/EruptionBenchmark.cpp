@@ -4,8 +4,9 @@
 
 #include <memory>
 
+#include "app/EruptionCycle.h"
 #include "app/Program.h"
-#include "eruption/Eruption.h"
+#include "eruption/LaunchTables.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {
@@ -15,16 +16,14 @@ void EruptionFrames(benchmark::State& bench) {
   HeadlessBackend backend;
   auto program = std::make_unique<Program>(backend);
   Services& services = program->services;
-  ProgramVariables& variables = program->variables;
+  EruptionSettings& settings = program->settings;
   services.display.SetGraphicsMode();
-  variables.changeColours = 1;
-  variables.craterX = 190;
-  variables.craterY = 230;
-  variables.fireSwitch = fireAndSmoke ? 1 : -1;
-  variables.smokeSwitch = fireAndSmoke ? 1 : -1;
+  settings = EruptionStartSettings(1);
+  settings.fireSwitch = fireAndSmoke ? 1 : -1;
+  settings.smokeSwitch = fireAndSmoke ? 1 : -1;
   FillLaunchTables(services, program->eruption);
   for (auto _ : bench) {
-    RunCycle(services, program->eruption, variables);
+    RunCycle(services, program->eruption, settings);
     benchmark::DoNotOptimize(services.display.Pixels().data());
   }
   bench.SetItemsProcessed(static_cast<std::int64_t>(program->eruption.framesStepped));

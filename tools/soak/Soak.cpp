@@ -88,7 +88,7 @@ class SoakBackend : public HeadlessBackend {
       if (taken == KeyString::Character('x')) smoke_ = -smoke_;
       ++keysTaken_;
     }
-    if (program_->variables.fireSwitch != fire_ || program_->variables.smokeSwitch != smoke_) {
+    if (program_->settings.fireSwitch != fire_ || program_->settings.smokeSwitch != smoke_) {
       Fail(cycle, "the switches do not follow the z and x keys taken");
     }
     if (cycle == WARM_UP_CYCLES || cycle % PROGRESS_EVERY == 0) Progress(cycle);
@@ -151,7 +151,6 @@ class SoakBackend : public HeadlessBackend {
     const EruptionState& state = program_->eruption;
     const auto expectedSlot = static_cast<std::int16_t>((cycle * FRAMES_PER_CYCLE - 1) % SMOKE_RING_SIZE + 1);
     if (state.ringSlot != expectedSlot) Fail(cycle, "ring slot " + std::to_string(state.ringSlot) + " out of step");
-    if (state.particleNo != PARTICLE_COUNT + 1) Fail(cycle, "particle number " + std::to_string(state.particleNo));
     if (state.framesStepped != cycle * FRAMES_PER_CYCLE) Fail(cycle, "frames lost or gained");
     for (std::int16_t n = 1; n <= PARTICLE_COUNT; ++n) {
       const float age = state.age[n];
@@ -210,7 +209,7 @@ int main(int argc, char** argv) {
   auto program = std::make_unique<Program>(backend);
   backend.Watch(*program);
   program->services.display.SetGraphicsMode();
-  program->variables.changeColours = 1;
+  program->settings.changeColours = 1;
 
   const Memory start = ReadMemory();
   const auto began = std::chrono::steady_clock::now();
