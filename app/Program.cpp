@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/EruptionCycle.h"
+#include "app/PaintingPlan.h"
 #include "eruption/LaunchTables.h"
 #include "landscape/Ground.h"
 #include "landscape/Smoothing.h"
@@ -71,17 +72,17 @@ void Program::PaintScene() {
   services.random.Seed(static_cast<double>(services.clock.SecondsSinceMidnight()));
   services.display.PrintLine("Palaukite...");
   Backend& backend = services.backend;
-  backend.PaintingStepBegins(PaintingStep::Ground);
+  backend.PaintingStepBegins(PAINTING_PLAN.ground);
   DrawGround(services);
-  backend.PaintingStepBegins(PaintingStep::Volcano);
+  backend.PaintingStepBegins(PAINTING_PLAN.volcano);
   DrawVolcano(services);
-  backend.PaintingStepBegins(PaintingStep::HintAndSmoothing);
+  backend.PaintingStepBegins(PAINTING_PLAN.hintAndSmoothing);
   ShowHintAndSmooth(services);
-  backend.PaintingStepBegins(PaintingStep::CalmPalette);
+  backend.PaintingStepBegins(PAINTING_PLAN.calmPalette);
   SetPaletteCalm(services.display);
-  backend.PaintingStepBegins(PaintingStep::Stars);
+  backend.PaintingStepBegins(PAINTING_PLAN.stars);
   DrawStars(services);
-  backend.PaintingStepBegins(PaintingStep::Moon);
+  backend.PaintingStepBegins(PAINTING_PLAN.moon);
   DrawMoon(services, smoothMoon);
 }
 

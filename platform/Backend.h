@@ -9,9 +9,18 @@
 class Display;
 class KeyQueue;
 
-// The painting steps in the order the main sequence runs them, so that a backend can
-// give each its own share of the painting time.
-enum class PaintingStep { Ground, Volcano, HintAndSmoothing, CalmPalette, Stars, Moon };
+// How the program wants one painting step shown: a share of the painting time and the
+// work the step does in it, so that a backend can let the picture grow at an even pace.
+// The program owns the plan of its steps (app/PaintingPlan.h); a backend only follows it.
+struct StepPlan {
+  double seconds;              // the step's share of the painting time
+  std::uint64_t expectedWork;  // drawing operations the step usually does
+  bool holdForShare;           // stay on screen for the whole share even when done early
+  // A first part of the step paced on its own: its first `leadWork` units take
+  // `leadSeconds` of the share (the ground's columns, which are few beside its smoothing).
+  std::uint64_t leadWork = 0;
+  double leadSeconds = 0;
+};
 
 inline constexpr std::uint64_t NEVER_AGAIN = std::numeric_limits<std::uint64_t>::max();
 
@@ -38,8 +47,8 @@ class Backend {
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
 
-  // The main sequence is about to run a painting step.
-  virtual void PaintingStepBegins(PaintingStep /*step*/) {}
+  // The main sequence is about to run a painting step planned as `step`.
+  virtual void PaintingStepBegins(const StepPlan& /*step*/) {}
 
   // Milestones of the eruption. The cycle count starts at 1.
   virtual void EruptionReady() {}

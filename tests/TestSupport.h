@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Program.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 // A program on its own headless backend, screen in graphics mode, random source in its
 // initial state.

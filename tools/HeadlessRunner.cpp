@@ -7,7 +7,7 @@
 
 #include "app/Program.h"
 #include "platform/Clock.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "tools/PictureFile.h"
 #include "tools/RunnerArguments.h"
 

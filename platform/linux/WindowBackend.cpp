@@ -302,7 +302,7 @@ void WindowBackend::ShortPause() {
   SleepUntil(Now() + FAILURE_SCREEN_PAUSE_SECONDS);
 }
 
-void WindowBackend::PaintingStepBegins(PaintingStep step) {
+void WindowBackend::PaintingStepBegins(const StepPlan& step) {
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
   SleepUntil(hold);

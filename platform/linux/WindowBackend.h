@@ -2,7 +2,7 @@
 // The screen as a person sees it: an SDL2 window, full screen by default, the 640 x 480
 // picture scaled by the largest whole factor that fits, centred on black, crisp. Keys
 // typed in it go to the program's queue; the painting and the eruption are paced by
-// platform/Pacing on the window's own monotonic clock, never on the display's refresh.
+// platform/pacing on the window's own monotonic clock, never on the display's refresh.
 //
 // Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
 // Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal. Alt+Enter and F11 switch between full
@@ -16,7 +16,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
-#include "platform/Pacing.h"
+#include "platform/pacing/Pacing.h"
 #include "platform/linux/KeyMapping.h"
 
 class WindowBackend : public Backend {
@@ -36,7 +36,7 @@ class WindowBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
-  void PaintingStepBegins(PaintingStep step) override;
+  void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;

@@ -177,7 +177,7 @@ void WebBackend::ShortPause() {
   SleepUntil(Now() + SHORT_PAUSE_SECONDS);
 }
 
-void WebBackend::PaintingStepBegins(PaintingStep step) {
+void WebBackend::PaintingStepBegins(const StepPlan& step) {
   if (!painting_.Painting()) ugnikalnis_set_state("painting");
   DeliverKeys();
   Present();

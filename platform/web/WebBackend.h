@@ -10,7 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
-#include "platform/Pacing.h"
+#include "platform/pacing/Pacing.h"
 
 class WebBackend : public Backend {
  public:
@@ -23,7 +23,7 @@ class WebBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
-  void PaintingStepBegins(PaintingStep step) override;
+  void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;

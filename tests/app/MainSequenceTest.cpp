@@ -39,7 +39,7 @@ struct PaintingBegan {};
 class StopAtPainting : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void PaintingStepBegins(PaintingStep) override { throw PaintingBegan{}; }
+  void PaintingStepBegins(const StepPlan&) override { throw PaintingBegan{}; }
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Program.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "tests/TestSupport.h"
 
 // The attribute at an integer point, −1 off the screen.

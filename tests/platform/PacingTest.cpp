@@ -1,29 +1,27 @@
-#include "platform/Pacing.h"
+#include "platform/pacing/Pacing.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "app/PaintingPlan.h"
 
-constexpr PaintingStep ALL_STEPS[] = {PaintingStep::Ground,      PaintingStep::Volcano,
-                                      PaintingStep::HintAndSmoothing, PaintingStep::CalmPalette,
-                                      PaintingStep::Stars,       PaintingStep::Moon};
+namespace {
 
 // Runs every step on a fake clock that only moves when the pacer asks to sleep, the
 // way a machine infinitely fast at drawing would, and returns when the painting ends.
 double PaintOnInstantMachine(PaintingPacer& pacer, double start, double* hintSeconds = nullptr) {
   double now = start;
   std::uint64_t work = 0;
-  for (PaintingStep step : ALL_STEPS) {
-    now = pacer.StepBegins(step, now, work);
+  for (const StepPlan* step : PAINTING_PLAN.InOrder()) {
+    now = pacer.StepBegins(*step, now, work);
     const double stepStart = now;
-    const std::uint64_t end = work + PlanOf(step).expectedWork;
+    const std::uint64_t end = work + step->expectedWork;
     while (work < end) {
       const PaceDecision decision = pacer.OnWork(work, now);
       now = std::max(now, decision.sleepUntil);
       work = std::min(end, work + decision.nextCallIn);
     }
     now = std::max(now, pacer.OnWork(work, now).sleepUntil);
-    if (step == PaintingStep::HintAndSmoothing && hintSeconds) *hintSeconds = now - stepStart;
+    if (step == &PAINTING_PLAN.hintAndSmoothing && hintSeconds) *hintSeconds = now - stepStart;
   }
   return pacer.PaintingEnds(now);
 }
@@ -43,8 +41,8 @@ TEST(PaintingPacer, WholePaintingTakesItsPlannedTimeAndTheHintOverOneSecond) {
 
 TEST(PaintingPacer, WorkIsDueEvenlyAcrossTheStepAndCallsComeOncePerRefresh) {
   PaintingPacer pacer(1.0 / 60.0);
-  const StepPlan plan = PlanOf(PaintingStep::Volcano);
-  pacer.StepBegins(PaintingStep::Volcano, 10.0, 5000);
+  const StepPlan plan = PAINTING_PLAN.volcano;
+  pacer.StepBegins(PAINTING_PLAN.volcano, 10.0, 5000);
   const PaceDecision half = pacer.OnWork(5000 + plan.expectedWork / 2, 10.0);
   EXPECT_NEAR(half.sleepUntil, 10.0 + plan.seconds / 2, 1e-3);
   const double unitsPerRefresh = plan.expectedWork / plan.seconds / 60.0;
@@ -55,9 +53,9 @@ TEST(PaintingPacer, WorkIsDueEvenlyAcrossTheStepAndCallsComeOncePerRefresh) {
 
 TEST(PaintingPacer, TheGroundsColumnsHaveTheirOwnPartOfItsShare) {
   PaintingPacer pacer(1.0 / 60.0);
-  const StepPlan plan = PlanOf(PaintingStep::Ground);
+  const StepPlan plan = PAINTING_PLAN.ground;
   ASSERT_GT(plan.leadWork, 0u);
-  pacer.StepBegins(PaintingStep::Ground, 0.0, 100);
+  pacer.StepBegins(PAINTING_PLAN.ground, 0.0, 100);
   EXPECT_NEAR(pacer.OnWork(100 + plan.leadWork / 2, 0.0).sleepUntil, plan.leadSeconds / 2, 1e-3);
   // Just before the end of the columns the next call is asked for where they end.
   EXPECT_EQ(pacer.OnWork(100 + plan.leadWork - 10, 0.0).nextCallIn, 10u);
@@ -69,20 +67,20 @@ TEST(PaintingPacer, TheGroundsColumnsHaveTheirOwnPartOfItsShare) {
 
 TEST(PaintingPacer, SparseStepsAreStillCalledAtLeastEveryUnit) {
   PaintingPacer pacer(1.0 / 60.0);
-  pacer.StepBegins(PaintingStep::Stars, 0.0, 0);
+  pacer.StepBegins(PAINTING_PLAN.stars, 0.0, 0);
   EXPECT_GE(pacer.OnWork(0, 0.0).nextCallIn, 1u);
   PaintingPacer slowRefresh(1.0 / 1000.0);
-  slowRefresh.StepBegins(PaintingStep::Stars, 0.0, 0);
+  slowRefresh.StepBegins(PAINTING_PLAN.stars, 0.0, 0);
   EXPECT_EQ(slowRefresh.OnWork(0, 0.0).nextCallIn, 1u);
 }
 
 TEST(PaintingPacer, CalmPaletteIsHeldForItsShareButTheHintIsNot) {
   PaintingPacer pacer;
-  pacer.StepBegins(PaintingStep::HintAndSmoothing, 0.0, 0);
+  pacer.StepBegins(PAINTING_PLAN.hintAndSmoothing, 0.0, 0);
   // The hint's step ends by blanking the hint: holding it would only hold a blank row.
-  EXPECT_EQ(pacer.StepBegins(PaintingStep::CalmPalette, 0.5, 100), 0.5);
-  EXPECT_NEAR(pacer.StepBegins(PaintingStep::Stars, 0.5, 116),
-              0.5 + PlanOf(PaintingStep::CalmPalette).seconds, 1e-9);
+  EXPECT_EQ(pacer.StepBegins(PAINTING_PLAN.calmPalette, 0.5, 100), 0.5);
+  EXPECT_NEAR(pacer.StepBegins(PAINTING_PLAN.stars, 0.5, 116),
+              0.5 + PAINTING_PLAN.calmPalette.seconds, 1e-9);
 }
 
 TEST(PaintingPacer, BeforeAndAfterThePaintingNothingSleeps) {

@@ -18,7 +18,7 @@
 
 #include "app/Program.h"
 #include "platform/Clock.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "platform/Display.h"
 #include "platform/Font.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/linux/Scaling.h"
 #include "sky/Palettes.h"
 

@@ -7,7 +7,7 @@
 #include "app/EruptionCycle.h"
 #include "app/Program.h"
 #include "eruption/LaunchTables.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 

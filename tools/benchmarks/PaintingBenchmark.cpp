@@ -8,7 +8,7 @@
 #include "landscape/Ground.h"
 #include "landscape/Smoothing.h"
 #include "landscape/Volcano.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "sky/Moon.h"
 #include "sky/Palettes.h"
 #include "sky/Stars.h"

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "app/Program.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/KeyCodes.h"
 
 namespace {

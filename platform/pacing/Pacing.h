@@ -5,8 +5,8 @@
 // screen is shown. Times are seconds on the caller's monotonic clock, work is the
 // display's count of drawing operations (Display::Work()).
 //
-// Painting. Each painting step gets a share of the painting time and is expected to do
-// about a known amount of work. Work w units into a step is due on screen at
+// Painting. Each painting step comes with its plan (StepPlan, platform/Backend.h): a share
+// of the painting time and about how much work it does. Work w units into a step is due on screen at
 //   stepStart + share * w / expectedWork,
 // so the picture grows at an even pace within each step (or within each of its two
 // parts, when the plan gives its first part a time of its own); a step that does more work
@@ -27,19 +27,6 @@
 inline constexpr double ERUPTION_CYCLES_PER_SECOND = 30.0;
 inline constexpr double DEFAULT_REFRESH_SECONDS = 1.0 / 60.0;
 
-struct StepPlan {
-  double seconds;              // the step's share of the painting time
-  std::uint64_t expectedWork;  // drawing operations the step usually does
-  bool holdForShare;           // stay on screen for the whole share even when done early
-  // A first part of the step paced on its own: its first `leadWork` units take
-  // `leadSeconds` of the share (the ground's columns, which are few beside its smoothing).
-  std::uint64_t leadWork = 0;
-  double leadSeconds = 0;
-};
-
-// The plan of each painting step, in the order the main sequence runs them.
-StepPlan PlanOf(PaintingStep step);
-
 // What to do at one Pace() call during painting.
 struct PaceDecision {
   double sleepUntil;          // sleep until this time (no sleep when it has passed)
@@ -58,7 +45,7 @@ class PaintingPacer {
 
   // A painting step begins at `now` with the display's work count at `work`. Returns
   // the time until which the previous step is to stay on screen (its hold), or `now`.
-  double StepBegins(PaintingStep step, double now, std::uint64_t work);
+  double StepBegins(const StepPlan& step, double now, std::uint64_t work);
   // The last step is over (the eruption begins, or the program shows a failure).
   // Returns the hold of the last step as StepBegins does.
   double PaintingEnds(double now);
@@ -70,7 +57,7 @@ class PaintingPacer {
   double HoldOfCurrentStep(double now) const;
 
   double refreshSeconds_;
-  std::optional<PaintingStep> step_;
+  std::optional<StepPlan> step_;
   double stepStart_ = 0;
   std::uint64_t stepStartWork_ = 0;
 };

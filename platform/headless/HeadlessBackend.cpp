@@ -1,4 +1,4 @@
-#include "platform/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
 

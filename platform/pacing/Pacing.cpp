@@ -1,32 +1,16 @@
-#include "platform/Pacing.h"
+#include "platform/pacing/Pacing.h"
 
 #include <algorithm>
-
-StepPlan PlanOf(PaintingStep step) {
-  // 5.2 s in all; with the pause of just over a second before it the user waits about
-  // 6 s from the second answer to the eruption, inside 4..8 s with room on either side
-  // for a machine that is slower at the work itself. The hint stays while its smoothing runs,
-  // so that step's share is what keeps the hint readable; it must stay above 1 s.
-  switch (step) {
-    case PaintingStep::Ground: return {1.8, 369'200, true, 49'450, 0.5};
-    case PaintingStep::Volcano: return {0.8, 3'600, true};
-    case PaintingStep::HintAndSmoothing: return {1.3, 42'500, false};
-    case PaintingStep::CalmPalette: return {0.2, 16, true};
-    case PaintingStep::Stars: return {0.3, 100, true};
-    case PaintingStep::Moon: return {0.8, 60'000, true};
-  }
-  return {0, 1, false};
-}
 
 PaintingPacer::PaintingPacer(double refreshSeconds) : refreshSeconds_(refreshSeconds) {}
 
 double PaintingPacer::HoldOfCurrentStep(double now) const {
   if (!step_) return now;
-  const StepPlan plan = PlanOf(*step_);
+  const StepPlan& plan = *step_;
   return plan.holdForShare ? std::max(now, stepStart_ + plan.seconds) : now;
 }
 
-double PaintingPacer::StepBegins(PaintingStep step, double now, std::uint64_t work) {
+double PaintingPacer::StepBegins(const StepPlan& step, double now, std::uint64_t work) {
   const double hold = HoldOfCurrentStep(now);
   step_ = step;
   // The new step's schedule starts when the previous one has been seen for its share.
@@ -43,7 +27,7 @@ double PaintingPacer::PaintingEnds(double now) {
 
 PaceDecision PaintingPacer::OnWork(std::uint64_t work, double now) const {
   if (!step_) return {now, UNPACED_CALL_INTERVAL};
-  const StepPlan plan = PlanOf(*step_);
+  const StepPlan& plan = *step_;
   const std::uint64_t done = work - stepStartWork_;
   // Within the lead part, or in the rest of the step after it.
   const bool inLead = done < plan.leadWork;
