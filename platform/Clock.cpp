@@ -1,8 +1,5 @@
 #include "platform/Clock.h"
 
-#include "platform/Backend.h"
-#include "platform/Display.h"
-
 float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths) {
   const long hundredthsOfDay = ((hours * 60L + minutes) * 60L + seconds) * 100L + hundredths;
   return static_cast<float>(static_cast<long double>(hundredthsOfDay) / 100.0L);
@@ -17,10 +14,3 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
   return {before(2.0), before(0.5), seedReading};
 }
 
-Clock::Clock(Backend& backend, const Display& display) : backend_(backend), display_(display) {}
-
-float Clock::SecondsSinceMidnight() {
-  const bool waiting = display_.Work() == workAtLastReading_;
-  workAtLastReading_ = display_.Work();
-  return backend_.SecondsSinceMidnight(waiting);
-}

@@ -3,8 +3,7 @@
 #include <array>
 #include <cstdint>
 
-class Backend;
-class Display;
+#include "platform/Activity.h"
 
 // (((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths) / 100, as a single.
 float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths);
@@ -16,11 +15,11 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading);
 
 class Clock {
  public:
-  Clock(Backend& backend, const Display& display);
-  float SecondsSinceMidnight();
+  // Each reading tells the backend whether `activity` saw no work since the last one.
+  Clock(Backend& backend, Activity& activity) : backend_(backend), activity_(activity) {}
+  float SecondsSinceMidnight() { return backend_.SecondsSinceMidnight(activity_.ClockReadingIsIdle()); }
 
  private:
   Backend& backend_;
-  const Display& display_;
-  std::uint64_t workAtLastReading_ = ~std::uint64_t{0};
+  Activity& activity_;
 };

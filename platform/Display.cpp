@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Backend.h"
 #include "platform/Font.h"
 #include "platform/Numbers.h"
 
@@ -15,13 +14,6 @@ std::int16_t ScreenCoordinate(float value, const char* where) {
   }
   const auto rounded = static_cast<std::int32_t>(std::lrint(value));
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded & 0xFFFF));
-}
-
-Display::Display(Backend& backend) : backend_(backend) {}
-
-void Display::Pace() {
-  const std::uint64_t interval = backend_.Pace();
-  nextPace_ = interval >= NEVER_AGAIN - work_ ? NEVER_AGAIN : work_ + std::max<std::uint64_t>(interval, 1);
 }
 
 void Display::SetGraphicsMode() {

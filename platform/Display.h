@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-class Backend;
+#include "platform/Activity.h"
 
 inline constexpr int SCREEN_WIDTH = 640;
 inline constexpr int SCREEN_HEIGHT = 480;
@@ -57,7 +57,8 @@ inline bool OnScreen(int x, int y) {
 
 class Display {
  public:
-  explicit Display(Backend& backend);
+  // Every drawing operation notes one unit of work in `activity` (see Activity.h).
+  explicit Display(Activity& activity) : activity_(activity) {}
 
   void SetGraphicsMode();  // all pixels 0, default palette, cursor (1, 1), text colour 15
   void ClearScreen();      // all pixels 0, cursor (1, 1); palette and text colour kept
@@ -94,7 +95,7 @@ class Display {
   std::int16_t TextColumn() const { return textColumn_; }
   ColourIndex TextColour() const { return textColour_; }
   // How many drawing operations have run: backends present when it moves.
-  std::uint64_t Work() const { return work_; }
+  std::uint64_t Work() const { return activity_.Work(); }
 
  private:
   static int Index(int x, int y) { return y * SCREEN_WIDTH + x; }
@@ -106,19 +107,12 @@ class Display {
   }
   void PaintCell(std::uint8_t character);
   void NextTextRow();
-  // Every drawing operation counts one unit of work; now and then the backend gets to
-  // present and pace. Kept inline and cheap because painting calls it millions of times.
-  void NoteWork() {
-    if (++work_ >= nextPace_) Pace();
-  }
-  void Pace();
+  void NoteWork() { activity_.NoteWork(); }
 
-  Backend& backend_;
+  Activity& activity_;
   PixelGrid pixels_{};
   Palette palette_ = DEFAULT_PALETTE;
   std::int16_t textRow_ = 1;
   std::int16_t textColumn_ = 1;
   ColourIndex textColour_ = 15;
-  std::uint64_t work_ = 0;
-  std::uint64_t nextPace_ = 1;
 };

@@ -1,7 +1,6 @@
 #include "platform/Keyboard.h"
 
 #include "platform/Backend.h"
-#include "platform/Display.h"
 
 bool KeyQueue::Push(KeyString key) {
   if (key.Empty() || count_ + key.length > static_cast<int>(slots_.size())) return false;
@@ -25,22 +24,6 @@ KeyString KeyQueue::PopKey() {
   const std::uint8_t first = PopByte();
   if (!extended || count_ == 0) return KeyString::Character(first);
   return {2, {first, PopByte()}};
-}
-
-Keyboard::Keyboard(Backend& backend, const Display& display)
-    : backend_(backend), display_(display) {}
-
-void Keyboard::NoteEmptyPoll() {
-  // Empty polls in a row with no drawing between them mean the program is only waiting
-  // for a key, so the backend may sleep instead of letting the loop spin. Two in a row
-  // happen where one painting step ends with a poll and the next begins with one.
-  constexpr int WAITING_AFTER = 2;
-  if (display_.Work() == workAtLastEmptyPoll_) {
-    if (++emptyPollsWithoutDrawing_ >= WAITING_AFTER) backend_.IdleForKey();
-  } else {
-    emptyPollsWithoutDrawing_ = 0;
-  }
-  workAtLastEmptyPoll_ = display_.Work();
 }
 
 std::uint8_t Keyboard::WaitKey() {

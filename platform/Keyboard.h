@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Activity.h"
 #include "platform/ProgramEnd.h"
-
-class Backend;
-class Display;
 
 struct KeyString {
   std::uint8_t length = 0;  // 0, 1 or 2
@@ -48,12 +46,14 @@ class KeyQueue {
 
 class Keyboard {
  public:
-  Keyboard(Backend& backend, const Display& display);
+  // Empty polls are noted in `activity`, which idles the backend when the program is only
+  // waiting (see Activity.h).
+  Keyboard(Backend& backend, Activity& activity) : backend_(backend), activity_(activity) {}
 
   // The oldest key, or the empty string at once when none is waiting.
   KeyString PollKey() {
     if (!queue_.Empty()) return queue_.PopKey();
-    NoteEmptyPoll();
+    activity_.NoteEmptyPoll();
     return {};
   }
   // Waits for a key and returns its first byte (0 for a key without a character).
@@ -62,14 +62,9 @@ class Keyboard {
   KeyQueue& Queue() { return queue_; }
 
  private:
-  void NoteEmptyPoll();
-
   Backend& backend_;
-  const Display& display_;
+  Activity& activity_;
   KeyQueue queue_;
-  std::uint64_t workAtLastEmptyPoll_ = NEVER_POLLED;
-  int emptyPollsWithoutDrawing_ = 0;
-  static constexpr std::uint64_t NEVER_POLLED = ~std::uint64_t{0};
 };
 
 // The painting steps' poll: any key ends the program.

@@ -1,6 +1,7 @@
 #pragma once
 // The services every part of the picture works through, bundled for one run. Built
 // fresh for each run (a test builds its own), attached to one backend.
+#include "platform/Activity.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -9,13 +10,18 @@
 
 struct Services {
   explicit Services(Backend& outside)
-      : backend(outside), display(outside), keyboard(outside, display), clock(outside, display) {
+      : backend(outside),
+        activity(outside),
+        display(activity),
+        keyboard(outside, activity),
+        clock(outside, activity) {
     backend.Attach(display, keyboard.Queue());
   }
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
   Backend& backend;
+  Activity activity;  // the one shared by the services below, owned here (Activity.h)
   Display display;
   Keyboard keyboard;
   Clock clock;

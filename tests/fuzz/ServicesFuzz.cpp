@@ -79,7 +79,7 @@ constexpr std::int16_t SPECIAL_INT16S[] = {
 
 class Session {
  public:
-  Session() : display_(backend_), keyboard_(backend_, display_) {}
+  Session() : display_(activity_), keyboard_(backend_, activity_) {}
 
   void Run(FuzzedDataProvider& input) {
     display_.SetGraphicsMode();
@@ -416,13 +416,17 @@ class Session {
   }
 
   FuzzBackend backend_;
+  Activity activity_{backend_};
   Display display_;
   Keyboard keyboard_;
   PixelGrid before_{};
   std::deque<KeyString> model_;
   int queuedBytes_ = 0;
-  std::unique_ptr<Display> forward_ = std::make_unique<Display>(backend_);
-  std::unique_ptr<Display> backward_ = std::make_unique<Display>(backend_);
+  // The comparison screens keep their own count, apart from the screen under test.
+  Activity forwardActivity_{backend_};
+  Activity backwardActivity_{backend_};
+  std::unique_ptr<Display> forward_ = std::make_unique<Display>(forwardActivity_);
+  std::unique_ptr<Display> backward_ = std::make_unique<Display>(backwardActivity_);
 };
 
 }  // namespace

@@ -148,9 +148,10 @@ double Share(const Screenshot& shot, int x1, int y1, int x2, int y2, Test test) 
 
 int CheckScene(const Screenshot& shot, bool fire) {
   HeadlessBackend backend;
-  Display calmDisplay(backend);
+  Activity activity(backend);
+  Display calmDisplay(activity);
   SetPaletteCalm(calmDisplay);
-  Display fireDisplay(backend);
+  Display fireDisplay(activity);
   SetPaletteFire(fireDisplay);
   const Palette& calm = calmDisplay.CurrentPalette();
   const Palette& lit = fireDisplay.CurrentPalette();

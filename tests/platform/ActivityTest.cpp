@@ -1,0 +1,106 @@
+// The protocol the services share through Activity: what counts as work, and when the
+// program counts as only waiting.
+#include "platform/Activity.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace {
+
+class CountingBackend : public Backend {
+ public:
+  void Attach(const Display&, KeyQueue&) override {}
+  std::uint64_t Pace() override {
+    ++paces;
+    return paceEvery;
+  }
+  void IdleForKey() override { ++idles; }
+  float SecondsSinceMidnight(bool waiting) override {
+    waitingReadings.push_back(waiting);
+    return 0;
+  }
+  std::uint64_t paceEvery = 1;
+  int paces = 0;
+  int idles = 0;
+  std::vector<bool> waitingReadings;
+};
+
+}  // namespace
+
+TEST(Activity, EveryDrawingOperationIsOneUnitOfWorkAndNothingElseIs) {
+  struct Case {
+    const char* name;
+    std::function<void(Display&)> call;
+    std::uint64_t work;
+  };
+  const Case cases[] = {
+      {"SetGraphicsMode", [](Display& d) { d.SetGraphicsMode(); }, 1},
+      {"ClearScreen", [](Display& d) { d.ClearScreen(); }, 1},
+      {"PrintLine", [](Display& d) { d.PrintLine("Palaukite..."); }, 1},
+      {"SetPaletteEntry", [](Display& d) { d.SetPaletteEntry(3, 0x3F); }, 1},
+      {"SetPixel whole", [](Display& d) { d.SetPixel(std::int16_t{5}, std::int16_t{5}, 2); }, 1},
+      {"SetPixel off the screen", [](Display& d) { d.SetPixel(std::int16_t{-5}, std::int16_t{5}, 2); }, 1},
+      {"SetPixel single", [](Display& d) { d.SetPixel(5.5f, 5.0f, 2); }, 1},
+      {"DrawLine", [](Display& d) { d.DrawLine(0, 0, 100, 30, 4); }, 1},
+      {"FillBox", [](Display& d) { d.FillBox(0, 0, 100, 30, 4); }, 1},
+      {"DrawCircle", [](Display& d) { d.DrawCircle(50, 50, 20, 4); }, 1},
+      {"SetTextCursor", [](Display& d) { d.SetTextCursor(3, 4); }, 0},
+      {"SetTextColour", [](Display& d) { d.SetTextColour(4); }, 0},
+      {"GetPixel", [](Display& d) { d.GetPixel(std::int16_t{5}, std::int16_t{5}); }, 0},
+  };
+  for (const Case& c : cases) {
+    CountingBackend backend;
+    Services services(backend);
+    const std::uint64_t before = services.activity.Work();
+    const int pacesBefore = backend.paces;
+    c.call(services.display);
+    EXPECT_EQ(services.activity.Work() - before, c.work) << c.name;
+    EXPECT_EQ(services.display.Work(), services.activity.Work()) << c.name;
+    EXPECT_EQ(backend.paces - pacesBefore, static_cast<int>(c.work)) << c.name << ": paced every unit";
+  }
+}
+
+TEST(Activity, TheBackendIsPacedAtTheIntervalItAsksFor) {
+  CountingBackend backend;
+  backend.paceEvery = 10;
+  Activity activity(backend);
+  for (int i = 0; i < 25; ++i) activity.NoteWork();
+  EXPECT_EQ(backend.paces, 3);  // at units 1, 11 and 21
+  backend.paceEvery = NEVER_AGAIN;
+  for (int i = 0; i < 20; ++i) activity.NoteWork();
+  EXPECT_EQ(backend.paces, 4);  // at 31, then never again
+}
+
+TEST(Activity, OnlyEmptyPollsInARowWithoutWorkIdle) {
+  CountingBackend backend;
+  Activity activity(backend);
+  activity.NoteEmptyPoll();  // the first poll ever: work has moved since "never"
+  EXPECT_EQ(backend.idles, 0);
+  activity.NoteEmptyPoll();  // one without work between
+  EXPECT_EQ(backend.idles, 0);
+  activity.NoteEmptyPoll();  // WAITING_AFTER in a row: only waiting
+  EXPECT_EQ(backend.idles, 1);
+  activity.NoteEmptyPoll();
+  EXPECT_EQ(backend.idles, 2);
+  activity.NoteWork();  // drawing between polls starts the count again
+  activity.NoteEmptyPoll();
+  activity.NoteEmptyPoll();
+  EXPECT_EQ(backend.idles, 2);
+  activity.NoteEmptyPoll();
+  EXPECT_EQ(backend.idles, 3);
+}
+
+TEST(Activity, AClockReadingIsIdleOnlyWithNoWorkSinceTheLastOne) {
+  CountingBackend backend;
+  Services services(backend);
+  services.clock.SecondsSinceMidnight();
+  services.clock.SecondsSinceMidnight();
+  services.display.ClearScreen();
+  services.clock.SecondsSinceMidnight();
+  services.clock.SecondsSinceMidnight();
+  EXPECT_EQ(backend.waitingReadings, (std::vector<bool>{false, true, false, true}));
+}
