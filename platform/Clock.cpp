@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include <cstdlib>
+#include <string>
+
 float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths) {
   const long hundredthsOfDay = ((hours * 60L + minutes) * 60L + seconds) * 100L + hundredths;
   return static_cast<float>(static_cast<long double>(hundredthsOfDay) / 100.0L);
@@ -14,3 +17,23 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
   return {before(2.0), before(0.5), seedReading};
 }
 
+
+std::optional<float> ParseClockReading(std::string_view text) {
+  std::size_t digits = 0;
+  std::size_t points = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  const std::string terminated(text);
+  const double exact = std::strtod(terminated.c_str(), nullptr);
+  const float single = std::strtof(terminated.c_str(), nullptr);
+  if (!(exact >= 0 && exact < 86400 && single < 86400.0f)) return std::nullopt;
+  return single;
+}

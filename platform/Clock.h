@@ -2,6 +2,8 @@
 // The local time of day, in seconds since midnight as a single: 0 <= t < 86400.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "platform/Activity.h"
 
@@ -12,6 +14,11 @@ float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths);
 // page's test mode): two pause readings 1.5 s apart, then the seed reading itself, so
 // the clock never runs backwards, wrapped at midnight.
 std::array<float, 3> ClockReadingsBeforeSeed(float seedReading);
+
+// A clock reading fixed in advance, as the headless runner's --clock and the web page's
+// ?clock= give it: seconds since midnight written as digits with at most one point,
+// 0 <= S < 86400 both exactly and once stored as a single. Anything else is no reading.
+std::optional<float> ParseClockReading(std::string_view text);
 
 class Clock {
  public:

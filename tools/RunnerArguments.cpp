@@ -3,24 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
 namespace {
-
-bool IsDecimal(std::string_view text) {
-  std::size_t digits = 0;
-  std::size_t points = 0;
-  for (const char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      ++digits;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && points <= 1;
-}
 
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;
@@ -30,14 +16,6 @@ std::optional<std::uint64_t> ParseCount(std::string_view text) {
     value = value * 10 + static_cast<std::uint64_t>(c - '0');
   }
   return value;
-}
-
-std::optional<float> ParseClock(const std::string& text) {
-  if (!IsDecimal(text)) return std::nullopt;
-  const double exact = std::strtod(text.c_str(), nullptr);
-  const float single = std::strtof(text.c_str(), nullptr);
-  if (!(exact >= 0 && exact < 86400 && single < 86400.0f)) return std::nullopt;
-  return single;
 }
 
 std::optional<std::vector<KeyString>> ParseKeyList(std::string_view list) {
@@ -85,7 +63,7 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
     if (i + 1 >= arguments.size()) return "missing value after " + option;
     const std::string& value = arguments[++i];
     if (option == "--clock") {
-      const auto clock = ParseClock(value);
+      const auto clock = ParseClockReading(value);
       if (!clock) return Bad(option, value, "seconds since midnight, 0 <= S < 86400");
       options.clock = *clock;
       haveClock = true;

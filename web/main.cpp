@@ -2,12 +2,12 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "app/Program.h"
+#include "platform/Clock.h"
 #include "platform/web/WebBackend.h"
 
 // The page's `clock` query parameter into `buffer`: its length, or -1 when there is none.
@@ -25,20 +25,7 @@ std::optional<float> ClockOverride() {
   std::array<char, 32> buffer{};
   const int length = ugnikalnis_clock_parameter(buffer.data(), static_cast<int>(buffer.size()));
   if (length <= 0 || length >= static_cast<int>(buffer.size()) - 1) return std::nullopt;
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
-  int points = 0;
-  for (const char c : text) {
-    if (c == '.') {
-      ++points;
-    } else if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-  }
-  if (points > 1 || text == ".") return std::nullopt;
-  const double exact = std::strtod(buffer.data(), nullptr);
-  const float single = std::strtof(buffer.data(), nullptr);
-  if (!(exact >= 0 && exact < 86400 && single < 86400.0f)) return std::nullopt;
-  return single;
+  return ParseClockReading(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
 }
 
 }  // namespace

@@ -142,6 +142,24 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
   };
   for (const BadArguments& bad : cases) {
     SCOPED_TRACE(Describe(bad.arguments));
+    const auto parsed = ParseRunnerArguments(bad.arguments);
+    const auto* message = std::get_if<std::string>(&parsed);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->empty());
+    EXPECT_EQ(message->find('\n'), std::string::npos) << *message;
+    EXPECT_NE(message->find(bad.named), std::string::npos) << *message;
+  }
+  // The real runner on one line of each kind: its status, its silence on stdout and its
+  // one line on stderr; the parser above decides which lines are bad.
+  const std::vector<BadArguments> launched = {
+      {WithClock({"--frobnicate"}), "--frobnicate"},
+      {{}, "--clock"},
+      {{"--clock", "86399.999999"}, "86399.999999"},
+      {WithClock({"--keys", "\xc4\x97"}), "--keys"},
+      {WithClock({"--png"}), "--png"},
+  };
+  for (const BadArguments& bad : launched) {
+    SCOPED_TRACE(Describe(bad.arguments));
     const Outcome outcome = RunRunner(bad.arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
@@ -149,8 +167,6 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
     EXPECT_EQ(outcome.err.rfind("ugnikalnis-headless: ", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find(bad.named), std::string::npos) << outcome.err;
-    // The parser itself rejects the same line, so the status does not come from a crash.
-    EXPECT_TRUE(std::holds_alternative<std::string>(ParseRunnerArguments(bad.arguments)));
   }
 }
 
