@@ -13,11 +13,11 @@ while read -r name; do unset "$name"; done < <(compgen -e | grep '^UGNIKALNIS' |
 
 work="$(mktemp -d)"
 mkdir -p "$work/home" "$work/cwd"
-xvfb=""
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-x-server.sh"
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,18 +29,7 @@ fail() {
 }
 
 start_xvfb() {
-  # -displayfd: the server takes a free display number and says which once it listens.
-  # -noreset: otherwise the server resets whenever its last client leaves, and a probe
-  # that disconnects just as the program connects gets the program refused.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(tr -d '\n' <"$work/display")"
+  start_virtual_x_server 1024x768 "$work" || fail "no virtual X server"
 }
 
 # start_program COMMAND...: in an empty working folder with an empty home.

@@ -1,0 +1,30 @@
+# Sourced by the scripts that start the window program on a virtual X server of their own
+# (tools/measure-window, the real-window, window-fault and package tests).
+#
+# start_virtual_x_server SIZE FOLDER  starts Xvfb with one screen of SIZE (WIDTHxHEIGHT,
+# 24-bit), its log and display number in FOLDER, sets xvfb_pid, exports DISPLAY and drops
+# WAYLAND_DISPLAY. Returns 1 with one line on stderr when the server does not come up.
+# The caller kills "$xvfb_pid" when done (its EXIT trap).
+#   -displayfd: the server takes a free display number and says which once it listens,
+#     so servers of parallel tests never collide.
+#   -noreset: otherwise the server resets whenever its last client leaves, and a probe
+#     that disconnects just as the program connects gets the program refused.
+xvfb_pid=""
+start_virtual_x_server() {
+  local size="$1" folder="$2"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local _
+  for _ in $(seq 200); do
+    [ -s "$folder/display" ] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "the virtual X server did not start: $(tr '\n' ' ' <"$folder/xvfb.log")" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  [ -s "$folder/display" ] || { echo "the virtual X server gave no display number" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$folder/display")"
+  unset WAYLAND_DISPLAY
+}
