@@ -19,5 +19,5 @@ void DrawGround(Services& services) {
       display.SetPixel(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
     }
   }
-  SmoothRegion(services, 0, 640, 2, 295, 460, 3, 10.0f, true, KeyPollPoint::AFTER_WRITE);
+  SmoothRegion(services, GROUND_SMOOTHING);
 }

@@ -49,9 +49,9 @@ struct SampleColumn {
 
 }  // namespace
 
-void SmoothRegion(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t xStep,
-                  std::int16_t yFirst, std::int16_t yLast, std::int16_t passes, float divisor,
-                  bool writeRightNeighbour, KeyPollPoint keyPoll) {
+void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
+  // Held in locals so that the loops keep them in registers whatever the writes alias.
+  const auto [xFirst, xLast, xStep, yFirst, yLast, passes, divisor, writeRightNeighbour, keyPoll] = smoothing;
   Display& display = services.display;
   Keyboard& keyboard = services.keyboard;
   const RoundedQuotients quotients = QuotientsBy(divisor);
@@ -105,7 +105,7 @@ void ShowHintAndSmooth(Services& services) {
   Display& display = services.display;
   display.SetTextCursor(1, 1);
   display.PrintLine(HINT_TEXT);
-  SmoothRegion(services, 100, 290, 1, 200, 310, 2, 10.0f, false, KeyPollPoint::BEFORE_WRITE);
+  SmoothRegion(services, HINT_SMOOTHING);
   display.SetTextCursor(1, 1);
   display.PrintLine(HINT_BLANK);
 }

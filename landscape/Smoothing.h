@@ -7,9 +7,31 @@ struct Services;
 
 enum class KeyPollPoint { BEFORE_WRITE, AFTER_WRITE };
 
-void SmoothRegion(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t xStep,
-                  std::int16_t yFirst, std::int16_t yLast, std::int16_t passes, float divisor,
-                  bool writeRightNeighbour, KeyPollPoint keyPoll);
+// One use of the filter: which pixels, how many passes, and how each value is written.
+struct SmoothingPasses {
+  std::int16_t xFirst, xLast, xStep;  // columns xFirst, xFirst + xStep, ... up to xLast
+  std::int16_t yFirst, yLast;         // every row from yFirst to yLast
+  std::int16_t passes;                // over the whole rectangle, one after another
+  float divisor;                      // the ten samples' sum is divided by this
+  bool writeRightNeighbour;           // the value is also written one pixel to the right
+  KeyPollPoint keyPoll;               // a key ends the program; polled before or after writes
+};
+
+// The three the picture makes: the ground's, the volcano's under the hint, the soft moon's.
+inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0, .xLast = 640, .xStep = 2,
+                                                     .yFirst = 295, .yLast = 460, .passes = 3,
+                                                     .divisor = 10.0f, .writeRightNeighbour = true,
+                                                     .keyPoll = KeyPollPoint::AFTER_WRITE};
+inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100, .xLast = 290, .xStep = 1,
+                                                   .yFirst = 200, .yLast = 310, .passes = 2,
+                                                   .divisor = 10.0f, .writeRightNeighbour = false,
+                                                   .keyPoll = KeyPollPoint::BEFORE_WRITE};
+inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430, .xLast = 470, .xStep = 1,
+                                                   .yFirst = 80, .yLast = 120, .passes = 3,
+                                                   .divisor = 11.0f, .writeRightNeighbour = false,
+                                                   .keyPoll = KeyPollPoint::AFTER_WRITE};
+
+void SmoothRegion(Services& services, const SmoothingPasses& smoothing);
 
 // Shows the key hint on text row 1 while the volcano's rectangle is softened.
 void ShowHintAndSmooth(Services& services);

@@ -88,6 +88,6 @@ void DrawMoon(Services& services, float smooth) {
     }
   } while (!(radius > MOON_RADIUS));
   if (smooth == 1) {
-    SmoothRegion(services, 430, 470, 1, 80, 120, 3, 11.0f, false, KeyPollPoint::AFTER_WRITE);
+    SmoothRegion(services, MOON_SMOOTHING);
   }
 }

@@ -27,7 +27,12 @@ void PlainSmoothRegion(Display& display, int xFirst, int xLast, int xStep, int y
 
 void SmoothOnce(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t yFirst,
                 std::int16_t yLast, float divisor) {
-  SmoothRegion(services, xFirst, xLast, 1, yFirst, yLast, 1, divisor, false, KeyPollPoint::AFTER_WRITE);
+  SmoothRegion(services, {.xFirst = xFirst, .xLast = xLast, .xStep = 1, .yFirst = yFirst, .yLast = yLast, .passes = 1, .divisor = divisor, .writeRightNeighbour = false, .keyPoll = KeyPollPoint::AFTER_WRITE});
+}
+
+SmoothingPasses PolledAt(SmoothingPasses smoothing, KeyPollPoint poll) {
+  smoothing.keyPoll = poll;
+  return smoothing;
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ TEST(SmoothRegion, SinglePixelSmearsRightwardsAndDownwardsInPlace) {
 TEST(SmoothRegion, UniformAreaWithDivisorTenKeepsItsColour) {
   HeadlessRun run;
   FillScreen(run.display(), 7);
-  SmoothRegion(run.services(), 20, 60, 2, 20, 60, 3, 10.0f, true, KeyPollPoint::BEFORE_WRITE);
+  SmoothRegion(run.services(), {.xFirst = 20, .xLast = 60, .xStep = 2, .yFirst = 20, .yLast = 60, .passes = 3, .divisor = 10.0f, .writeRightNeighbour = true, .keyPoll = KeyPollPoint::BEFORE_WRITE});
   PixelGrid expected;
   expected.fill(7);
   EXPECT_TRUE(SamePicture(run.display().Pixels(), expected));
@@ -77,7 +82,7 @@ TEST(SmoothRegion, DivisorElevenDarkensRowByRowAsTheRowAboveIsRead) {
 TEST(SmoothRegion, ThreePassesOverUniformFifteenLeaveTheFrameAlone) {
   HeadlessRun run;
   FillScreen(run.display(), 15);
-  SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, KeyPollPoint::AFTER_WRITE);
+  SmoothRegion(run.services(), MOON_SMOOTHING);
   for (int y = 79; y <= 121; ++y) {
     for (int x = 429; x <= 471; ++x) {
       const bool edgeColumn = x == 430 || x == 470;
@@ -160,8 +165,7 @@ TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
         Put(plain.display(), x, y, colour);
       }
     }
-    SmoothRegion(run.services(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
-                 c.writeRightNeighbour, KeyPollPoint::AFTER_WRITE);
+    SmoothRegion(run.services(), {.xFirst = c.xFirst, .xLast = c.xLast, .xStep = c.xStep, .yFirst = c.yFirst, .yLast = c.yLast, .passes = c.passes, .divisor = c.divisor, .writeRightNeighbour = c.writeRightNeighbour, .keyPoll = KeyPollPoint::AFTER_WRITE});
     PlainSmoothRegion(plain.display(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
                       c.writeRightNeighbour);
     EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels()))
@@ -173,7 +177,7 @@ TEST(SmoothRegion, RightNeighbourGetsTheSameValueAndOffScreenWritesDrawNothing) 
   HeadlessRun run;
   FillScreen(run.display(), 9);
   run.display().FillBox(0, 10, 639, 12, 0);
-  SmoothRegion(run.services(), 630, 640, 2, 10, 12, 1, 10.0f, true, KeyPollPoint::AFTER_WRITE);
+  SmoothRegion(run.services(), {.xFirst = 630, .xLast = 640, .xStep = 2, .yFirst = 10, .yLast = 12, .passes = 1, .divisor = 10.0f, .writeRightNeighbour = true, .keyPoll = KeyPollPoint::AFTER_WRITE});
   for (int y = 10; y <= 12; ++y) {
     for (int x = 630; x <= 638; x += 2) {
       EXPECT_EQ(At(run.display(), x, y), At(run.display(), x + 1, y)) << Pixel(x, y);
@@ -200,8 +204,7 @@ TEST(SmoothRegion, KeyWaitingBeforeTheFirstValue) {
     Put(run.display(), 99, 100, 0);
     Put(run.display(), 99, 99, 0);
     run.keyboard().Queue().Push(KeyString::Extended(72));
-    EXPECT_THROW(SmoothRegion(run.services(), 100, 200, c.rightNeighbour ? 2 : 1, 100, 200, 2, 10.0f,
-                              c.rightNeighbour, c.poll),
+    EXPECT_THROW(SmoothRegion(run.services(), {.xFirst = 100, .xLast = 200, .xStep = static_cast<std::int16_t>(c.rightNeighbour ? 2 : 1), .yFirst = 100, .yLast = 200, .passes = 2, .divisor = 10.0f, .writeRightNeighbour = c.rightNeighbour, .keyPoll = c.poll}),
                  ProgramEnded)
         << c.name;
     std::vector<int> row;
@@ -218,7 +221,7 @@ TEST(SmoothRegion, KeyTypedDuringAWriteIsSeenByTheVeryNextPoll) {
       WatchedRun run;
       FillScreen(run.display(), 15);
       run.backend.Arm(keyAt);
-      EXPECT_THROW(SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, poll), ProgramEnded)
+      EXPECT_THROW(SmoothRegion(run.services(), PolledAt(MOON_SMOOTHING, poll)), ProgramEnded)
           << keyAt;
       EXPECT_EQ(run.backend.Work(), keyAt);
       if (keyAt == 43) {
@@ -239,7 +242,7 @@ TEST(SmoothRegion, KeyWithTheLastWriteIsSeenOnlyAfterIt) {
     run.backend.Arm(3u * 41u * 41u);
     bool ended = false;
     try {
-      SmoothRegion(run.services(), 430, 470, 1, 80, 120, 3, 11.0f, false, c.poll);
+      SmoothRegion(run.services(), PolledAt(MOON_SMOOTHING, c.poll));
     } catch (const ProgramEnded&) {
       ended = true;
     }
@@ -251,7 +254,7 @@ TEST(SmoothRegion, KeyWithTheLastWriteIsSeenOnlyAfterIt) {
 TEST(SmoothRegion, WritesEveryPairOfTheGroundRectangleInEachPass) {
   WatchedRun run;
   run.backend.Arm({});
-  SmoothRegion(run.services(), 0, 640, 2, 295, 460, 3, 10.0f, true, KeyPollPoint::AFTER_WRITE);
+  SmoothRegion(run.services(), GROUND_SMOOTHING);
   EXPECT_EQ(run.backend.Work(), 3u * 166u * 321u * 2u);
 }
 
