@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 

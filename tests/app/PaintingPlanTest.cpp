@@ -8,7 +8,7 @@
 
 #include "app/PaintingPlan.h"
 #include "platform/Clock.h"
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "eruption/KeyCommands.h"
 #include "eruption/LaunchTables.h"
-#include "tests/eruption/EruptionFixture.h"
+#include "tests/fixtures/EruptionFixture.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class WatchingBackend : public HeadlessBackend {
   std::vector<Seen> before, after;
 };
 
-struct WatchedRun {
-  explicit WatchedRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
+struct CycleWatchRun {
+  explicit CycleWatchRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
     backend.program = program.get();
     program->services.display.SetGraphicsMode();
     program->settings.changeColours = 1;
@@ -61,7 +61,7 @@ HeadlessScript StopAfter(std::uint64_t cycles, std::vector<std::pair<std::uint64
 }  // namespace
 
 TEST(EruptionCycle, KeysAreReadAfterEvery50FramesAndTheFirstFrameDrawsThe301stNumber) {
-  WatchedRun run(StopAfter(3));
+  CycleWatchRun run(StopAfter(3));
   EXPECT_EQ(run.Animate(), StopReason::Cycles);
   ASSERT_EQ(run.backend.before.size(), 3u);
   for (std::uint64_t i = 0; i < 3; ++i) {
@@ -76,7 +76,7 @@ TEST(EruptionCycle, KeysAreReadAfterEvery50FramesAndTheFirstFrameDrawsThe301stNu
 }
 
 TEST(EruptionCycle, TwoKeysTypedInOneCycleAreHandledInTwoCycles) {
-  WatchedRun run(StopAfter(3, {{1, KeyString::Character('z')}, {1, KeyString::Character('x')}}));
+  CycleWatchRun run(StopAfter(3, {{1, KeyString::Character('z')}, {1, KeyString::Character('x')}}));
   run.Animate();
   ASSERT_EQ(run.backend.after.size(), 3u);
   EXPECT_EQ(run.backend.after[0].fire, 1.0f);
@@ -88,7 +88,7 @@ TEST(EruptionCycle, TwoKeysTypedInOneCycleAreHandledInTwoCycles) {
 }
 
 TEST(EruptionCycle, CreditKeyInTheFifthCycleLeavesOnlyTheCreditLine) {
-  WatchedRun run(StopAfter(100, {{5, KeyString::Character('?')}}));
+  CycleWatchRun run(StopAfter(100, {{5, KeyString::Character('?')}}));
   EXPECT_EQ(run.Animate(), StopReason::WaitKey);
   EXPECT_EQ(run.program->eruption.framesStepped, 250u);
   EXPECT_EQ(TextOnRow(run.program->services.display, 1), CREDIT_LINE);

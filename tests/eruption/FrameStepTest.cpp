@@ -4,7 +4,7 @@
 
 #include "eruption/LaunchTables.h"
 #include "eruption/SmokeRing.h"
-#include "tests/eruption/EruptionFixture.h"
+#include "tests/fixtures/EruptionFixture.h"
 
 namespace {
 

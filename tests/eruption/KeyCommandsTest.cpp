@@ -2,7 +2,7 @@
 
 #include "eruption/KeyCommands.h"
 #include "sky/Palettes.h"
-#include "tests/eruption/EruptionFixture.h"
+#include "tests/fixtures/EruptionFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "eruption/LaunchTables.h"
-#include "tests/eruption/EruptionFixture.h"
+#include "tests/fixtures/EruptionFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "landscape/Ground.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "landscape/GroundTexture.h"
 #include "platform/Numbers.h"
 #include "platform/RandomSource.h"
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 

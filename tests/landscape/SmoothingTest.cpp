@@ -4,7 +4,7 @@
 
 #include "landscape/Smoothing.h"
 #include "platform/Numbers.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ TEST(SmoothRegion, KeyTypedDuringAWriteIsSeenByTheVeryNextPoll) {
   // 41 x 41 values a pass; the key comes with the write of value `keyAt` of the first pass.
   for (const KeyPollPoint poll : {KeyPollPoint::BEFORE_WRITE, KeyPollPoint::AFTER_WRITE}) {
     for (const std::uint64_t keyAt : {1u, 2u, 43u, 1681u}) {
-      WatchedRun run;
+      WorkWatchRun run;
       FillScreen(run.display(), 15);
       run.backend.Arm(keyAt);
       EXPECT_THROW(SmoothRegion(run.services(), PolledAt(MOON_SMOOTHING, poll)), ProgramEnded)
@@ -238,7 +238,7 @@ TEST(SmoothRegion, KeyWithTheLastWriteIsSeenOnlyAfterIt) {
     bool ends;
   };
   for (const Case& c : {Case{KeyPollPoint::BEFORE_WRITE, false}, Case{KeyPollPoint::AFTER_WRITE, true}}) {
-    WatchedRun run;
+    WorkWatchRun run;
     run.backend.Arm(3u * 41u * 41u);
     bool ended = false;
     try {
@@ -252,7 +252,7 @@ TEST(SmoothRegion, KeyWithTheLastWriteIsSeenOnlyAfterIt) {
 }
 
 TEST(SmoothRegion, WritesEveryPairOfTheGroundRectangleInEachPass) {
-  WatchedRun run;
+  WorkWatchRun run;
   run.backend.Arm({});
   SmoothRegion(run.services(), GROUND_SMOOTHING);
   EXPECT_EQ(run.backend.Work(), 3u * 166u * 321u * 2u);

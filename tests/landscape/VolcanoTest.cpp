@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "landscape/Volcano.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int SEGMENTS_PER_RIB = 90;
 // The picture after the first `segments` segments, from the initial random state. Each
 // segment is one line, one unit of drawing work.
 PixelGrid AfterSegments(int segments) {
-  WatchedRun run;
+  WorkWatchRun run;
   run.backend.Arm({}, segments);
   if (segments == 0) return run.display().Pixels();
   EXPECT_THROW(DrawVolcano(run.services()), WorkLimitReached);
@@ -62,7 +62,7 @@ TEST(Volcano, SegmentColoursFollowTheStripesBandAndFlanks) {
 }
 
 TEST(Volcano, DrawsThirtySixHundredSegmentsOneRandomNumberEach) {
-  WatchedRun run;
+  WorkWatchRun run;
   run.backend.Arm({});
   DrawVolcano(run.services());
   EXPECT_EQ(run.backend.Work(), 3600u);
@@ -71,7 +71,7 @@ TEST(Volcano, DrawsThirtySixHundredSegmentsOneRandomNumberEach) {
 
 TEST(Volcano, KeyEndsTheProgramBeforeTheNextSegmentIsDrawn) {
   for (const std::uint64_t keyAt : {1u, 95u, 3599u}) {
-    WatchedRun run;
+    WorkWatchRun run;
     run.backend.Arm(keyAt);
     EXPECT_THROW(DrawVolcano(run.services()), ProgramEnded);
     EXPECT_EQ(run.backend.Work(), keyAt);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 
@@ -185,6 +185,32 @@ TEST(DisplayText, TextBelowTheLastRowScrollsUp) {
   EXPECT_EQ(TextOnRow(display, 28), "first");
   EXPECT_EQ(TextOnRow(display, 29), "second");
   EXPECT_EQ(TextOnRow(display, 30), "");
+}
+
+TEST(DisplayText, TextPastColumnEightyWrapsToTheNextRow) {
+  struct Case {
+    const char* name;
+    std::int16_t row, column;
+    std::string text;
+    std::vector<std::pair<int, std::string>> rows;  // text row and what it reads
+    std::int16_t rowAfter;
+  };
+  const std::vector<Case> cases = {
+      {"exactly eighty", 1, 1, std::string(80, 'a'), {{1, std::string(80, 'a')}, {2, ""}}, 2},
+      {"eighty-three", 1, 1, std::string(80, 'a') + "bcd", {{1, std::string(80, 'a')}, {2, "bcd"}}, 3},
+      {"from column 79", 5, 79, "WXYZ", {{5, std::string(78, ' ') + "WX"}, {6, "YZ"}}, 7},
+      // The wrap scrolls once and the end of the line once more.
+      {"wrap on the last row scrolls", 30, 79, "WXYZ", {{28, std::string(78, ' ') + "WX"}, {29, "YZ"}, {30, ""}}, 30},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    Display& display = run.display();
+    display.SetTextCursor(c.row, c.column);
+    display.PrintLine(c.text);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(TextOnRow(display, row), text) << c.name << ", row " << row;
+    EXPECT_EQ(display.TextRow(), c.rowAfter) << c.name;
+    EXPECT_EQ(display.TextColumn(), 1) << c.name;
+  }
 }
 
 TEST(DisplayPalette, EntryChangesRecolourWithoutRepainting) {

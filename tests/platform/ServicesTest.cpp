@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 
@@ -44,6 +46,35 @@ TEST(Clock, TimeOfDayInHundredths) {
   EXPECT_EQ(SecondsFromTimeOfDay(23, 59, 59, 99), 86399.99f);
   EXPECT_EQ(SecondsFromTimeOfDay(0, 0, 0, 0), 0.0f);
   EXPECT_EQ(SecondsFromTimeOfDay(12, 30, 0, 50), 45000.5f);
+}
+
+TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
+  struct Case {
+    float seed;
+    std::array<float, 3> readings;
+  };
+  const Case cases[] = {
+      {45000.5f, {44998.5f, 45000.0f, 45000.5f}},
+      {2.0f, {0.0f, 1.5f, 2.0f}},
+      {1.0f, {86399.0f, 0.5f, 1.0f}},
+      {0.25f, {86398.25f, 86399.75f, 0.25f}},
+      {0.0f, {86398.0f, 86399.5f, 0.0f}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
+}
+
+TEST(Clock, ParsesAReadingFixedInAdvance) {
+  struct Case {
+    const char* text;
+    std::optional<float> reading;
+  };
+  const Case cases[] = {
+      {"0", 0.0f},          {"45000.5", 45000.5f}, {"12.", 12.0f},        {".5", 0.5f},
+      {"86399.99", 86399.99f}, {"86400", {}},      {"86399.999999", {}}, {"", {}},
+      {".", {}},            {"1.2.3", {}},         {"-1", {}},            {"1e3", {}},
+      {"+5", {}},           {" 5", {}},            {"5 ", {}},            {"nan", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
 }
 
 TEST(Keyboard, PollTakesKeysInOrderAndTwoByteKeysWhole) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sky/Moon.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr std::uint64_t DISC_SETTINGS = 56700;
 }  // namespace
 
 TEST(Moon, FirstStepFromTheInitialRandomState) {
-  WatchedRun run;
+  WorkWatchRun run;
   run.backend.Arm({}, 6);
   EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);
   // In order: (450, 101) 15, (451, 100) 14, (450, 101) 15, (450, 100) 7, (451, 101) 15,
@@ -25,7 +25,7 @@ TEST(Moon, FirstStepFromTheInitialRandomState) {
 }
 
 TEST(Moon, DiscIsFiftySixThousandSevenHundredSettingsAroundTheCentre) {
-  WatchedRun run;
+  WorkWatchRun run;
   FillScreen(run.display(), 9);
   run.backend.Arm({});
   DrawMoon(run.services(), 0);
@@ -80,7 +80,7 @@ TEST(Moon, SofteningReadsTheFrameAndNeverWritesIt) {
 }
 
 TEST(Moon, KeyDuringTheSofteningEndsTheProgramAfterThatWrite) {
-  WatchedRun run;
+  WorkWatchRun run;
   FillScreen(run.display(), 15);
   run.backend.Arm(DISC_SETTINGS + 5);
   EXPECT_THROW(DrawMoon(run.services(), 1), ProgramEnded);
@@ -90,7 +90,7 @@ TEST(Moon, KeyDuringTheSofteningEndsTheProgramAfterThatWrite) {
 }
 
 TEST(Moon, RingOfRadiusZeroStaysOnTheCentreAndItsNeighbours) {
-  WatchedRun run;
+  WorkWatchRun run;
   // The first ring: 63 steps of six settings.
   run.backend.Arm({}, 378);
   EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "sky/Palettes.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 
@@ -22,19 +22,19 @@ const Palette FIRE = [] {
 
 }  // namespace
 
-TEST(Palettes, FireAndCalmSetOnlyAttributesOneToSix) {
+TEST(Palettes, FireAndCalmSetOnlyAttributesOneToSixAndDifferOnlyInTwoToFour) {
   HeadlessRun run;
   SetPaletteFire(run.display());
-  EXPECT_EQ(run.display().CurrentPalette(), FIRE);
+  const Palette fire = run.display().CurrentPalette();
+  EXPECT_EQ(fire, FIRE);
+  SetPaletteCalm(run.display());
+  const Palette calm = run.display().CurrentPalette();
+  EXPECT_EQ(calm, CALM);
   SetPaletteCalm(run.display());
   EXPECT_EQ(run.display().CurrentPalette(), CALM);
-  SetPaletteCalm(run.display());
-  EXPECT_EQ(run.display().CurrentPalette(), CALM);
-}
-
-TEST(Palettes, AttributesOneFiveAndSixLookTheSameInBothSets) {
-  for (const int attribute : {1, 5, 6}) EXPECT_EQ(CALM[attribute], FIRE[attribute]) << attribute;
-  for (const int attribute : {2, 3, 4}) EXPECT_NE(CALM[attribute], FIRE[attribute]) << attribute;
+  // The fire changes attributes 2..4 only; 1, 5 and 6 look the same in either set.
+  for (const int attribute : {1, 5, 6}) EXPECT_EQ(calm[attribute], fire[attribute]) << attribute;
+  for (const int attribute : {2, 3, 4}) EXPECT_NE(calm[attribute], fire[attribute]) << attribute;
 }
 
 TEST(Palettes, CalmAfterStartUpWhateverTheAnswers) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "sky/Stars.h"
-#include "tests/landscape/PaintingFixtures.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 TEST(Stars, FirstTwoAttemptsFromTheInitialRandomState) {
-  WatchedRun run;
+  WorkWatchRun run;
   run.backend.Arm({}, 2);
   EXPECT_THROW(DrawStars(run.services()), WorkLimitReached);
   PixelGrid expected{};

@@ -10,7 +10,7 @@
 #include "app/EruptionCycle.h"
 #include "eruption/LaunchTables.h"
 #include "sky/Palettes.h"
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 
