@@ -18,17 +18,32 @@ struct SmoothingPasses {
 };
 
 // The three the picture makes: the ground's, the volcano's under the hint, the soft moon's.
-inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0, .xLast = 640, .xStep = 2,
-                                                     .yFirst = 295, .yLast = 460, .passes = 3,
-                                                     .divisor = 10.0f, .writeRightNeighbour = true,
+inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0,
+                                                     .xLast = 640,
+                                                     .xStep = 2,
+                                                     .yFirst = 295,
+                                                     .yLast = 460,
+                                                     .passes = 3,
+                                                     .divisor = 10.0f,
+                                                     .writeRightNeighbour = true,
                                                      .keyPoll = KeyPollPoint::AFTER_WRITE};
-inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100, .xLast = 290, .xStep = 1,
-                                                   .yFirst = 200, .yLast = 310, .passes = 2,
-                                                   .divisor = 10.0f, .writeRightNeighbour = false,
+inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100,
+                                                   .xLast = 290,
+                                                   .xStep = 1,
+                                                   .yFirst = 200,
+                                                   .yLast = 310,
+                                                   .passes = 2,
+                                                   .divisor = 10.0f,
+                                                   .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::BEFORE_WRITE};
-inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430, .xLast = 470, .xStep = 1,
-                                                   .yFirst = 80, .yLast = 120, .passes = 3,
-                                                   .divisor = 11.0f, .writeRightNeighbour = false,
+inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430,
+                                                   .xLast = 470,
+                                                   .xStep = 1,
+                                                   .yFirst = 80,
+                                                   .yLast = 120,
+                                                   .passes = 3,
+                                                   .divisor = 11.0f,
+                                                   .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::AFTER_WRITE};
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing);

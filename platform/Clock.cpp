@@ -17,7 +17,6 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
   return {before(2.0), before(0.5), seedReading};
 }
 
-
 std::optional<float> ParseClockReading(std::string_view text) {
   std::size_t digits = 0;
   std::size_t points = 0;

@@ -10,11 +10,7 @@
 
 struct Services {
   explicit Services(Backend& outside)
-      : backend(outside),
-        activity(outside),
-        display(activity),
-        keyboard(outside, activity),
-        clock(outside, activity) {
+      : backend(outside), activity(outside), display(activity), keyboard(outside, activity), clock(outside, activity) {
     backend.Attach(display, keyboard.Queue());
   }
   Services(const Services&) = delete;

@@ -16,8 +16,8 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
-#include "platform/pacing/Pacing.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/pacing/Pacing.h"
 
 class WindowBackend : public Backend {
  public:

@@ -33,7 +33,8 @@ class WatchingBackend : public HeadlessBackend {
 };
 
 struct CycleWatchRun {
-  explicit CycleWatchRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
+  explicit CycleWatchRun(HeadlessScript script)
+      : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
     backend.program = program.get();
     program->services.display.SetGraphicsMode();
     program->settings.changeColours = 1;

@@ -27,7 +27,15 @@ void PlainSmoothRegion(Display& display, int xFirst, int xLast, int xStep, int y
 
 void SmoothOnce(Services& services, std::int16_t xFirst, std::int16_t xLast, std::int16_t yFirst,
                 std::int16_t yLast, float divisor) {
-  SmoothRegion(services, {.xFirst = xFirst, .xLast = xLast, .xStep = 1, .yFirst = yFirst, .yLast = yLast, .passes = 1, .divisor = divisor, .writeRightNeighbour = false, .keyPoll = KeyPollPoint::AFTER_WRITE});
+  SmoothRegion(services, {.xFirst = xFirst,
+                          .xLast = xLast,
+                          .xStep = 1,
+                          .yFirst = yFirst,
+                          .yLast = yLast,
+                          .passes = 1,
+                          .divisor = divisor,
+                          .writeRightNeighbour = false,
+                          .keyPoll = KeyPollPoint::AFTER_WRITE});
 }
 
 SmoothingPasses PolledAt(SmoothingPasses smoothing, KeyPollPoint poll) {
@@ -53,7 +61,15 @@ TEST(SmoothRegion, SinglePixelSmearsRightwardsAndDownwardsInPlace) {
 TEST(SmoothRegion, UniformAreaWithDivisorTenKeepsItsColour) {
   HeadlessRun run;
   FillScreen(run.display(), 7);
-  SmoothRegion(run.services(), {.xFirst = 20, .xLast = 60, .xStep = 2, .yFirst = 20, .yLast = 60, .passes = 3, .divisor = 10.0f, .writeRightNeighbour = true, .keyPoll = KeyPollPoint::BEFORE_WRITE});
+  SmoothRegion(run.services(), {.xFirst = 20,
+                                .xLast = 60,
+                                .xStep = 2,
+                                .yFirst = 20,
+                                .yLast = 60,
+                                .passes = 3,
+                                .divisor = 10.0f,
+                                .writeRightNeighbour = true,
+                                .keyPoll = KeyPollPoint::BEFORE_WRITE});
   PixelGrid expected;
   expected.fill(7);
   EXPECT_TRUE(SamePicture(run.display().Pixels(), expected));
@@ -165,7 +181,15 @@ TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
         Put(plain.display(), x, y, colour);
       }
     }
-    SmoothRegion(run.services(), {.xFirst = c.xFirst, .xLast = c.xLast, .xStep = c.xStep, .yFirst = c.yFirst, .yLast = c.yLast, .passes = c.passes, .divisor = c.divisor, .writeRightNeighbour = c.writeRightNeighbour, .keyPoll = KeyPollPoint::AFTER_WRITE});
+    SmoothRegion(run.services(), {.xFirst = c.xFirst,
+                                  .xLast = c.xLast,
+                                  .xStep = c.xStep,
+                                  .yFirst = c.yFirst,
+                                  .yLast = c.yLast,
+                                  .passes = c.passes,
+                                  .divisor = c.divisor,
+                                  .writeRightNeighbour = c.writeRightNeighbour,
+                                  .keyPoll = KeyPollPoint::AFTER_WRITE});
     PlainSmoothRegion(plain.display(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
                       c.writeRightNeighbour);
     EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels()))
@@ -177,7 +201,15 @@ TEST(SmoothRegion, RightNeighbourGetsTheSameValueAndOffScreenWritesDrawNothing) 
   HeadlessRun run;
   FillScreen(run.display(), 9);
   run.display().FillBox(0, 10, 639, 12, 0);
-  SmoothRegion(run.services(), {.xFirst = 630, .xLast = 640, .xStep = 2, .yFirst = 10, .yLast = 12, .passes = 1, .divisor = 10.0f, .writeRightNeighbour = true, .keyPoll = KeyPollPoint::AFTER_WRITE});
+  SmoothRegion(run.services(), {.xFirst = 630,
+                                .xLast = 640,
+                                .xStep = 2,
+                                .yFirst = 10,
+                                .yLast = 12,
+                                .passes = 1,
+                                .divisor = 10.0f,
+                                .writeRightNeighbour = true,
+                                .keyPoll = KeyPollPoint::AFTER_WRITE});
   for (int y = 10; y <= 12; ++y) {
     for (int x = 630; x <= 638; x += 2) {
       EXPECT_EQ(At(run.display(), x, y), At(run.display(), x + 1, y)) << Pixel(x, y);
@@ -204,7 +236,15 @@ TEST(SmoothRegion, KeyWaitingBeforeTheFirstValue) {
     Put(run.display(), 99, 100, 0);
     Put(run.display(), 99, 99, 0);
     run.keyboard().Queue().Push(KeyString::Extended(72));
-    EXPECT_THROW(SmoothRegion(run.services(), {.xFirst = 100, .xLast = 200, .xStep = static_cast<std::int16_t>(c.rightNeighbour ? 2 : 1), .yFirst = 100, .yLast = 200, .passes = 2, .divisor = 10.0f, .writeRightNeighbour = c.rightNeighbour, .keyPoll = c.poll}),
+    EXPECT_THROW(SmoothRegion(run.services(), {.xFirst = 100,
+                                               .xLast = 200,
+                                               .xStep = static_cast<std::int16_t>(c.rightNeighbour ? 2 : 1),
+                                               .yFirst = 100,
+                                               .yLast = 200,
+                                               .passes = 2,
+                                               .divisor = 10.0f,
+                                               .writeRightNeighbour = c.rightNeighbour,
+                                               .keyPoll = c.poll}),
                  ProgramEnded)
         << c.name;
     std::vector<int> row;
@@ -221,8 +261,7 @@ TEST(SmoothRegion, KeyTypedDuringAWriteIsSeenByTheVeryNextPoll) {
       WorkWatchRun run;
       FillScreen(run.display(), 15);
       run.backend.Arm(keyAt);
-      EXPECT_THROW(SmoothRegion(run.services(), PolledAt(MOON_SMOOTHING, poll)), ProgramEnded)
-          << keyAt;
+      EXPECT_THROW(SmoothRegion(run.services(), PolledAt(MOON_SMOOTHING, poll)), ProgramEnded) << keyAt;
       EXPECT_EQ(run.backend.Work(), keyAt);
       if (keyAt == 43) {
         EXPECT_EQ(At(run.display(), 431, 81), 13);

@@ -1,12 +1,11 @@
 // The protocol the services share through Activity: what counts as work, and when the
 // program counts as only waiting.
-#include "platform/Activity.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "platform/Activity.h"
 #include "platform/Services.h"
 
 namespace {

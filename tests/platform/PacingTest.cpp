@@ -1,8 +1,7 @@
-#include "platform/pacing/Pacing.h"
-
 #include <gtest/gtest.h>
 
 #include "app/PaintingPlan.h"
+#include "platform/pacing/Pacing.h"
 
 namespace {
 
@@ -79,8 +78,7 @@ TEST(PaintingPacer, CalmPaletteIsHeldForItsShareButTheHintIsNot) {
   pacer.StepBegins(PAINTING_PLAN.hintAndSmoothing, 0.0, 0);
   // The hint's step ends by blanking the hint: holding it would only hold a blank row.
   EXPECT_EQ(pacer.StepBegins(PAINTING_PLAN.calmPalette, 0.5, 100), 0.5);
-  EXPECT_NEAR(pacer.StepBegins(PAINTING_PLAN.stars, 0.5, 116),
-              0.5 + PAINTING_PLAN.calmPalette.seconds, 1e-9);
+  EXPECT_NEAR(pacer.StepBegins(PAINTING_PLAN.stars, 0.5, 116), 0.5 + PAINTING_PLAN.calmPalette.seconds, 1e-9);
 }
 
 TEST(PaintingPacer, BeforeAndAfterThePaintingNothingSleeps) {

@@ -54,11 +54,8 @@ TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
     std::array<float, 3> readings;
   };
   const Case cases[] = {
-      {45000.5f, {44998.5f, 45000.0f, 45000.5f}},
-      {2.0f, {0.0f, 1.5f, 2.0f}},
-      {1.0f, {86399.0f, 0.5f, 1.0f}},
-      {0.25f, {86398.25f, 86399.75f, 0.25f}},
-      {0.0f, {86398.0f, 86399.5f, 0.0f}},
+      {45000.5f, {44998.5f, 45000.0f, 45000.5f}}, {2.0f, {0.0f, 1.5f, 2.0f}},         {1.0f, {86399.0f, 0.5f, 1.0f}},
+      {0.25f, {86398.25f, 86399.75f, 0.25f}},     {0.0f, {86398.0f, 86399.5f, 0.0f}},
   };
   for (const Case& c : cases) EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
 }
@@ -69,10 +66,10 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
     std::optional<float> reading;
   };
   const Case cases[] = {
-      {"0", 0.0f},          {"45000.5", 45000.5f}, {"12.", 12.0f},        {".5", 0.5f},
-      {"86399.99", 86399.99f}, {"86400", {}},      {"86399.999999", {}}, {"", {}},
-      {".", {}},            {"1.2.3", {}},         {"-1", {}},            {"1e3", {}},
-      {"+5", {}},           {" 5", {}},            {"5 ", {}},            {"nan", {}},
+      {"0", 0.0f},   {"45000.5", 45000.5f}, {"12.", 12.0f}, {".5", 0.5f}, {"86399.99", 86399.99f},
+      {"86400", {}}, {"86399.999999", {}},  {"", {}},       {".", {}},    {"1.2.3", {}},
+      {"-1", {}},    {"1e3", {}},           {"+5", {}},     {" 5", {}},   {"5 ", {}},
+      {"nan", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
 }

@@ -1,7 +1,4 @@
-#include "tools/PictureFile.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "tests/fixtures/TestSupport.h"
+#include "tools/PictureFile.h"
 
 TEST(PictureFile, DumpHoldsThePixelsThenThePaletteAsRedGreenBlue) {
   HeadlessRun run;

@@ -6,6 +6,9 @@
 // after the warm-up. The first cycles touch pages for the first time (the ring, both
 // palettes, the sanitizers' shadow of them), which is not growth.
 //   ugnikalnis-soak CYCLES [SEED]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -18,12 +21,9 @@
 #include <random>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "app/Program.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/KeyCodes.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
