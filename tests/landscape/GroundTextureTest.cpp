@@ -68,3 +68,26 @@ TEST(GroundTexture, ValuesNextToAHalfMatchTheExtendedColour) {
   EXPECT_GT(nearHalf, 100);
   EXPECT_GT(closerThanTheQuickPathTrusts, 0);
 }
+
+TEST(GroundTexture, NextToAHalfTheExtendedCosineDecidesWhereTheDoubleOneWouldNot) {
+  // On the ground itself no point lies close enough to a half for the double cosine to
+  // round it the other way (a search over every column, row and crossing of a half found
+  // none), so these points come from further down the same texture: each is within 1e-9 of
+  // a half, and the double and the extended cosine fall on either side of it. Only the
+  // extended path gives the colour.
+  struct Case {
+    std::int16_t column, row;
+    float r;
+    int colour;  // the extended colour; the double path alone gives the other neighbour
+  };
+  const Case cases[] = {
+      {612, 1038, 0x1.ae5534p-1f, 1},
+      {624, 2857, 0x1.97f88cp-1f, 6},
+      {630, 1117, 0x1.bbc782p-1f, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtendedColour(c.column, c.row, c.r), c.colour) << Pixel(c.column, c.row);
+    EXPECT_LT(DistanceFromHalf(c.column, c.row, c.r), 1e-9L) << Pixel(c.column, c.row);
+    EXPECT_EQ(TextureColour(c.column, c.row, c.r), c.colour) << Pixel(c.column, c.row);
+  }
+}
