@@ -25,8 +25,9 @@ struct PaintingPlan {
 // from the second answer to the eruption, inside 4..8 s with room on either side for a
 // machine that is slower at the work itself. The hint stays while its smoothing runs, so
 // that step's share is what keeps the hint readable; it must stay above 1 s.
-// The expected work is measured (tests/app/PaintingPlanTest): the ground and the stars vary
-// a little with the seed, the moon with the first answer (56,700 crisp, 61,743 soft).
+// The expected work and the ground's lead are measured (tests/app/PaintingPlanTest ties
+// them to the real painting): the ground and the stars vary a little with the seed, the
+// moon with the first answer (56,700 crisp, 61,743 soft).
 inline constexpr PaintingPlan PAINTING_PLAN = {
     .ground = {.seconds = 1.8, .expectedWork = 369'150, .holdForShare = true, .leadWork = 49'450, .leadSeconds = 0.5},
     .volcano = {.seconds = 0.8, .expectedWork = 3'600, .holdForShare = true},

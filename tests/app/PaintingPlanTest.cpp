@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/PaintingPlan.h"
+#include "landscape/Smoothing.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
 
@@ -59,6 +60,14 @@ TEST(PaintingPlan, EachStepDoesAboutTheWorkItsPlanExpects) {
         EXPECT_NEAR(done, expected, expected * TOLERANCE)
             << "step " << i << " with moon answer " << moonAnswer << " and seed " << seed;
       }
+      // The ground's lead is its columns: all of its work but the smoothing's writes.
+      const SmoothingPasses& s = GROUND_SMOOTHING;
+      const std::uint64_t smoothingWrites = static_cast<std::uint64_t>(s.passes) *
+                                            ((s.xLast - s.xFirst) / s.xStep + 1) * (s.yLast - s.yFirst + 1) *
+                                            (s.writeRightNeighbour ? 2 : 1);
+      const auto columns = static_cast<double>(backend.workAtStart[1] - backend.workAtStart[0] - smoothingWrites);
+      const auto lead = static_cast<double>(PAINTING_PLAN.ground.leadWork);
+      EXPECT_NEAR(columns, lead, lead * TOLERANCE) << "the ground's columns with seed " << seed;
     }
   }
 }
