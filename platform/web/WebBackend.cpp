@@ -10,24 +10,13 @@
 #include "platform/Keyboard.h"
 #include "platform/web/DomKeys.h"
 
-// The page's side. Keys wait in a small queue of their own until the program's next
-// pacing point takes them. Alt and Meta combinations, Ctrl+C and F11 (full screen, the
-// page's own) stay the browser's; Ctrl combinations reach the program but keep their
-// meaning in the browser too, so that a reload or a closed tab still works.
+// The page's side (web/page.mjs): it fits the canvas, filters the keys (typed or tapped)
+// into a small queue that the program's pacing points empty, and shows each state.
 EM_JS(void, ugnikalnis_attach_page, (), {
-  var keys = [];
-  Module.ugnikalnisKeys = keys;
-  window.addEventListener("keydown", function(event) {
-    if (Module.ugnikalnisEnded || event.altKey || event.metaKey || event.key === "F11") return;
-    if (event.ctrlKey && (event.key === "c" || event.key === "C")) return;
-    if (!event.ctrlKey) event.preventDefault();
-    if (keys.length < 64) keys.push((event.ctrlKey ? "^" : "") + event.key);
-  });
-  var canvas = document.getElementById("screen");
-  Module.ugnikalnisContext = canvas.getContext("2d");
-  Module.ugnikalnisImage = Module.ugnikalnisContext.createImageData(640, 480);
+  Module.ugnikalnisImage = Module.ugnikalnisPicture.createImageData(640, 480);
   window.ugnikalnisCycles = 0;
-  window.ugnikalnisState = "questions";
+  window.ugnikalnisSleptSeconds = 0;
+  Module.ugnikalnisShowState("questions");
 });
 
 EM_JS(int, ugnikalnis_next_key, (char* buffer, int size), {
@@ -39,7 +28,8 @@ EM_JS(int, ugnikalnis_next_key, (char* buffer, int size), {
 EM_JS(void, ugnikalnis_present, (const void* rgba, int bytes), {
   var image = Module.ugnikalnisImage;
   image.data.set(HEAPU8.subarray(rgba, rgba + bytes));
-  Module.ugnikalnisContext.putImageData(image, 0, 0);
+  Module.ugnikalnisPicture.putImageData(image, 0, 0);
+  Module.ugnikalnisShowPicture();
 });
 
 EM_JS(void, ugnikalnis_local_time, (int* parts), {
@@ -51,14 +41,14 @@ EM_JS(void, ugnikalnis_local_time, (int* parts), {
 });
 
 EM_JS(void, ugnikalnis_set_state, (const char* state), {
-  window.ugnikalnisState = UTF8ToString(state);
+  Module.ugnikalnisShowState(UTF8ToString(state));
 });
 
 // What the canvas shows as the eruption is about to start, kept for a test to compare
 // with the headless runner at the same moment.
 EM_JS(void, ugnikalnis_eruption_ready, (), {
-  window.ugnikalnisEruptionReady = Module.ugnikalnisContext.getImageData(0, 0, 640, 480);
-  window.ugnikalnisState = "eruption";
+  window.ugnikalnisEruptionReady = Module.ugnikalnisPicture.getImageData(0, 0, 640, 480);
+  Module.ugnikalnisShowState("eruption");
 });
 
 // The cycles shown so far, and how long the program has slept: what it did not sleep it
@@ -69,9 +59,24 @@ EM_JS(void, ugnikalnis_cycle_shown, (double cycle, double sleptSeconds), {
 });
 
 EM_JS(void, ugnikalnis_show_ended, (), {
-  Module.ugnikalnisEnded = true;
-  document.body.classList.add("ended");
-  window.ugnikalnisState = "ended";
+  Module.ugnikalnisShowState("ended");
+});
+
+EM_JS(int, ugnikalnis_page_hidden, (), {
+  return document.hidden ? 1 : 0;
+});
+
+// Suspends the program, doing nothing at all, until the page is seen again.
+EM_ASYNC_JS(void, ugnikalnis_wait_until_shown, (), {
+  await new Promise(function(resolve) {
+    function shown() {
+      if (document.hidden) return;
+      document.removeEventListener("visibilitychange", shown);
+      resolve();
+    }
+    document.addEventListener("visibilitychange", shown);
+    shown();
+  });
 });
 
 namespace {
@@ -97,11 +102,9 @@ void WebBackend::DeliverKeys() {
   std::array<char, 64> name{};
   int length = 0;
   while ((length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
-    // A leading ^ marks a key typed with Ctrl (the key "^" itself comes alone).
-    std::string_view key(name.data(), static_cast<std::size_t>(length));
-    const bool control = key.size() > 1 && key.front() == '^';
-    if (control) key.remove_prefix(1);
-    keys_->Push(KeyFromDomKey(key, control));
+    // The page passes on no key typed with Ctrl, Alt or Meta: those are the browser's.
+    const std::string_view key(name.data(), static_cast<std::size_t>(length));
+    keys_->Push(KeyFromDomKey(key, false));
   }
 }
 
@@ -126,6 +129,10 @@ void WebBackend::SleepUntil(double until) {
   const double start = Now();
   const double milliseconds = std::max(0.0, (until - start) * 1000.0);
   emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds)));
+  // A hidden page rests outside the painting (whose schedule would only race to catch up
+  // afterwards): the eruption and the waits for a key stop where they are. The eruption's
+  // pacing starts its schedule anew from the late cycle, so there is no burst on return.
+  if (!painting_.Painting() && ugnikalnis_page_hidden() != 0) ugnikalnis_wait_until_shown();
   lastSleep_ = Now();
   sleptSeconds_ += lastSleep_ - start;
 }

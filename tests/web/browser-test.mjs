@@ -49,7 +49,15 @@ function onPath(name) {
 
 const eightBit = (v) => Math.floor((v * 255 + 31) / 63);
 
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".css": "text/css",
+  ".js": "text/javascript",
+  ".mjs": "text/javascript",
+  ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+};
 
 function serve(site) {
   const server = createServer((request, response) => {
