@@ -56,6 +56,7 @@ EM_JS(void, ugnikalnis_eruption_ready, (), {
 EM_JS(void, ugnikalnis_cycle_shown, (double cycle, double sleptSeconds), {
   window.ugnikalnisCycles = cycle;
   window.ugnikalnisSleptSeconds = sleptSeconds;
+  window.ugnikalnisCycleShownAt = performance.now() / 1000;
 });
 
 EM_JS(void, ugnikalnis_show_ended, (), {
