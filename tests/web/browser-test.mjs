@@ -451,7 +451,12 @@ async function desktopAppCase(browser, base, settings, failures) {
 
   // Full screen only from its button; a click on the picture does nothing.
   await page.click("#screen");
-  if (await page.evaluate(() => document.fullscreenElement !== null)) failures.push(`${label}: a click on the picture went full screen`);
+  await page.waitForTimeout(300);
+  if (await page.evaluate(() => document.fullscreenElement !== null)) {
+    failures.push(`${label}: a click on the picture went full screen`);
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  }
   await page.click("#keys button.full-screen");
   try {
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 3000 });
@@ -489,14 +494,13 @@ async function desktopAppCase(browser, base, settings, failures) {
 
   // Installed and offline: the service worker controls the page and keeps every file.
   const controlled = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    for (let i = 0; i < 50 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
     return navigator.serviceWorker.controller !== null;
   });
   if (!controlled) failures.push(`${label}: no service worker controls the page`);
   await context.setOffline(true);
   try {
-    await page.reload();
+    await page.reload({ timeout: 10000 });
     await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
     if (!(await boxOf(page, "#screen")).inside) failures.push(`${label}: offline the canvas is out of view`);
   } catch (error) {
