@@ -1,9 +1,11 @@
 #pragma once
-// The browser's screen: the picture on the page's <canvas>, keys from its keydown events
-// and the time of day from the browser's clock. The program's blocking flow runs as it
-// is (the page is built with Asyncify): where this backend paces, it sleeps, and a sleep
-// hands the browser its turn to show the canvas and to take the user's keys. The
-// painting and the eruption follow the same pacing as the window.
+// The browser's screen: the picture on the page's canvas, the keys the page passes on
+// (typed or tapped: web/page.mjs decides which are the program's) and the time of day
+// from the browser's clock. The program's blocking flow runs as it is (the page is built
+// with Asyncify): where this backend paces, it sleeps, and a sleep hands the browser its
+// turn to show the canvas and to take the user's keys. The painting and the eruption
+// follow the same pacing as the window; while the page is hidden, the eruption and the
+// waits for a key rest without any work until it is shown again.
 #include <array>
 #include <cstdint>
 #include <optional>

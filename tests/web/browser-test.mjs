@@ -352,8 +352,9 @@ async function phoneCase(browser, base, dump, testCase, settings, failures) {
   await page.goto(`${base}/?clock=${testCase.clock}`);
   await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
   const canvas = await boxOf(page, "#screen");
-  if (!canvas.inside || canvas.width < 0.95 * Math.min(width, (height * 4) / 3) / 2) {
-    failures.push(`${label}: the canvas is not wholly in view or is too small: ${JSON.stringify(canvas)}`);
+  // Upright the picture spans the width, sideways the height, with the keys in the rest.
+  if (!canvas.inside || Math.max(canvas.width / width, canvas.height / height) < 0.95) {
+    failures.push(`${label}: the canvas is not wholly in view or does not fill it: ${JSON.stringify(canvas)}`);
   }
   const questionKeys = await shownKeys(page, label, failures);
   if (questionKeys !== "t n") failures.push(`${label}: at the questions the keys are "${questionKeys}"`);
@@ -402,6 +403,14 @@ async function desktopAppCase(browser, base, settings, failures) {
   const label = "desktop 1366×768";
   const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
   await context.addInitScript(() => {
+    // The keys the page asks the browser to keep for it in full screen.
+    if (navigator.keyboard && navigator.keyboard.lock) {
+      const lock = navigator.keyboard.lock.bind(navigator.keyboard);
+      navigator.keyboard.lock = (keys) => {
+        window.lockedKeys = keys;
+        return lock(keys);
+      };
+    }
     window.policyViolations = [];
     document.addEventListener("securitypolicyviolation", (event) => {
       window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
@@ -462,6 +471,9 @@ async function desktopAppCase(browser, base, settings, failures) {
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 3000 });
     const full = await boxOf(page, "#screen");
     if (!full.inside) failures.push(`${label}: in full screen the canvas is out of view: ${JSON.stringify(full)}`);
+    await page.waitForFunction(() => window.lockedKeys !== undefined, null, { timeout: 2000 }).catch(() => {});
+    const locked = await page.evaluate(() => window.lockedKeys);
+    if (JSON.stringify(locked) !== '["Escape"]') failures.push(`${label}: full screen keeps ${locked} for the page, not Esc`);
     await page.evaluate(() => document.exitFullscreen());
   } catch {
     failures.push(`${label}: the full-screen button did not switch to full screen`);
@@ -498,6 +510,15 @@ async function desktopAppCase(browser, base, settings, failures) {
     return navigator.serviceWorker.controller !== null;
   });
   if (!controlled) failures.push(`${label}: no service worker controls the page`);
+  // The browser's own verdict on whether the page can be installed as an app.
+  const session = await context.newCDPSession(page);
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  await session.detach();
+  // A test's browser context is a private one, where nothing is ever installed.
+  const hindrances = installabilityErrors.filter((error) => error.errorId !== "in-incognito");
+  if (hindrances.length > 0) {
+    failures.push(`${label}: the browser would not install the page: ${JSON.stringify(hindrances)}`);
+  }
   await context.setOffline(true);
   try {
     await page.reload({ timeout: 10000 });
