@@ -356,6 +356,9 @@ async function phoneCase(browser, base, dump, testCase, settings, failures) {
   if (!canvas.inside || Math.max(canvas.width / width, canvas.height / height) < 0.95) {
     failures.push(`${label}: the canvas is not wholly in view or does not fill it: ${JSON.stringify(canvas)}`);
   }
+  if (settings.screenshots) {
+    await page.screenshot({ path: join(settings.screenshots, `phone-${width}x${height}-questions.png`) });
+  }
   const questionKeys = await shownKeys(page, label, failures);
   if (questionKeys !== "t n") failures.push(`${label}: at the questions the keys are "${questionKeys}"`);
 
@@ -502,6 +505,18 @@ async function desktopAppCase(browser, base, settings, failures) {
     await page.keyboard.press("x");
     await page.waitForTimeout(3000);
     await page.screenshot({ path: join(settings.screenshots, "desktop-1366x768.png") });
+  }
+
+  // A laptop whose touch screen is not its main pointer: the keys to tap come with the
+  // first touch, and the picture makes room for them.
+  await page.dispatchEvent("#screen", "pointerdown", { pointerType: "touch" });
+  const touched = await page.evaluate(() => ({
+    pad: document.getElementById("pad").getBoundingClientRect().width > 0,
+    legend: document.getElementById("keys").getBoundingClientRect().width > 0,
+  }));
+  const inView = (await boxOf(page, "#screen")).inside && (await boxOf(page, "#pad")).inside;
+  if (!touched.pad || touched.legend || !inView) {
+    failures.push(`${label}: after a first touch the keys to tap are not in view: ${JSON.stringify(touched)}`);
   }
 
   // Installed and offline: the service worker controls the page and keeps every file.
