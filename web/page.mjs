@@ -128,6 +128,8 @@ for (const button of pad.querySelectorAll("button[data-key]")) {
   });
 }
 for (const button of document.querySelectorAll("button.full-screen")) {
+  // Some phones' browsers have no full screen for a page: no button that does nothing.
+  button.hidden = !document.fullscreenEnabled;
   button.addEventListener("click", () => {
     toggleFullScreen();
     canvas.focus();
