@@ -13,10 +13,6 @@ DeviceColours ToDeviceColours(const Palette& palette) {
   return colours;
 }
 
-int WholeScale(int width, int height) {
-  return std::max(1, std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
-}
-
 ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& shown) {
   ScreenArea area;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -38,22 +34,98 @@ ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& shown) {
   return area;
 }
 
-void WriteScaled(const PixelGrid& pixels, const DeviceColours& colours, int scale, ScreenArea area,
-                 std::uint32_t* target, int pitch) {
-  if (area.Empty()) return;
-  const int deviceWidth = (area.lastX - area.firstX + 1) * scale;
-  auto* row = reinterpret_cast<std::uint8_t*>(target);
-  for (int y = area.firstY; y <= area.lastY; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(row);
-    const std::uint8_t* attributes = pixels.data() + y * SCREEN_WIDTH;
-    for (int x = area.firstX; x <= area.lastX; ++x) {
-      const std::uint32_t colour = colours[attributes[x] & 0x0F];
-      for (int i = 0; i < scale; ++i) *out++ = colour;
+PictureScaler::Axis PictureScaler::MakeAxis(int targetLength, int pictureLength) {
+  // Target pixel u covers [u * P, (u + 1) * P) and picture pixel i covers
+  // [i * T, (i + 1) * T), with P and T the picture's and the target's lengths: whole
+  // numbers throughout, so a whole factor gives exactly one pixel of full weight.
+  Axis axis;
+  axis.span = pictureLength;
+  const long long p = pictureLength;
+  const long long t = targetLength;
+  for (long long u = 0; u < t; ++u) {
+    const long long begin = u * p;
+    const long long end = begin + p;
+    const int first = static_cast<int>(begin / t);
+    const int last = static_cast<int>((end - 1) / t);
+    axis.first.push_back(first);
+    axis.count.push_back(last - first + 1);
+    axis.weightsAt.push_back(static_cast<int>(axis.weights.size()));
+    for (long long i = first; i <= last; ++i) {
+      axis.weights.push_back(static_cast<int>(std::min((i + 1) * t, end) - std::max(i * t, begin)));
     }
-    // The other device rows of this pixel row are copies of the first.
-    for (int copy = 1; copy < scale; ++copy) {
-      std::memcpy(row + copy * pitch, row, static_cast<std::size_t>(deviceWidth) * sizeof(std::uint32_t));
+  }
+  return axis;
+}
+
+bool PictureScaler::Axis::SameAs(int a, int b) const {
+  return first[a] == first[b] && count[a] == count[b] &&
+         std::equal(weights.begin() + weightsAt[a], weights.begin() + weightsAt[a] + count[a],
+                    weights.begin() + weightsAt[b]);
+}
+
+PictureScaler::PictureScaler(const ScreenFit& fit)
+    : columns_(MakeAxis(fit.width, SCREEN_WIDTH)), rows_(MakeAxis(fit.height, SCREEN_HEIGHT)) {}
+
+TargetArea PictureScaler::Reach(ScreenArea area) const {
+  if (area.Empty()) return {};
+  // The first target pixel reaching into the area's first pixel, the last reaching
+  // into its last one.
+  auto span = [](const Axis& axis, int firstPixel, int lastPixel, int& begin, int& length) {
+    const int size = static_cast<int>(axis.first.size());
+    int u = 0;
+    while (u < size && axis.first[u] + axis.count[u] - 1 < firstPixel) ++u;
+    int v = u;
+    while (v + 1 < size && axis.first[v + 1] <= lastPixel) ++v;
+    begin = u;
+    length = u < size ? v - u + 1 : 0;
+  };
+  TargetArea part;
+  span(columns_, area.firstX, area.lastX, part.x, part.width);
+  span(rows_, area.firstY, area.lastY, part.y, part.height);
+  if (part.width == 0 || part.height == 0) return {};
+  return part;
+}
+
+void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours, TargetArea part,
+                          std::uint32_t* target, int pitch) const {
+  auto* base = reinterpret_cast<std::uint8_t*>(target);
+  const long long whole = static_cast<long long>(columns_.span) * rows_.span;
+  for (int v = part.y; v < part.y + part.height; ++v) {
+    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(v) * pitch) + part.x;
+    // Rows that cover the same picture rows alike are copies: every row of a whole
+    // factor's square, and most rows when filling.
+    if (v > part.y && rows_.SameAs(v, v - 1)) {
+      std::memcpy(out, reinterpret_cast<std::uint8_t*>(out) - pitch, static_cast<std::size_t>(part.width) * 4);
+      continue;
     }
-    row += scale * pitch;
+    const int firstRow = rows_.first[v];
+    const int rowCount = rows_.count[v];
+    const int* rowWeights = rows_.weights.data() + rows_.weightsAt[v];
+    for (int u = part.x; u < part.x + part.width; ++u) {
+      const int firstColumn = columns_.first[u];
+      const int columnCount = columns_.count[u];
+      const std::uint8_t* corner = pixels.data() + firstRow * SCREEN_WIDTH + firstColumn;
+      // Most target pixels lie inside one picture pixel, or inside one colour.
+      bool plain = true;
+      for (int j = 0; j < rowCount && plain; ++j)
+        for (int i = 0; i < columnCount && plain; ++i) plain = corner[j * SCREEN_WIDTH + i] == corner[0];
+      if (plain) {
+        *out++ = colours[corner[0] & 0x0F];
+        continue;
+      }
+      const int* columnWeights = columns_.weights.data() + columns_.weightsAt[u];
+      long long red = 0, green = 0, blue = 0;
+      for (int j = 0; j < rowCount; ++j) {
+        for (int i = 0; i < columnCount; ++i) {
+          const std::uint32_t colour = colours[corner[j * SCREEN_WIDTH + i] & 0x0F];
+          const long long weight = static_cast<long long>(rowWeights[j]) * columnWeights[i];
+          red += weight * ((colour >> 16) & 0xFF);
+          green += weight * ((colour >> 8) & 0xFF);
+          blue += weight * (colour & 0xFF);
+        }
+      }
+      auto channel = [whole](long long sum) { return static_cast<std::uint32_t>((2 * sum + whole) / (2 * whole)); };
+      *out++ = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
+    }
   }
 }

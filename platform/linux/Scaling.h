@@ -1,19 +1,19 @@
 #pragma once
-// The picture as the window shows it: each pixel as a square of scale x scale device
-// pixels in 32-bit ARGB, and only the part that changed since the last present redrawn,
-// so that an eruption touching a small area costs a small update.
+// The picture as the window shows it, placed by the screen-fit rule: each output pixel
+// in 32-bit ARGB, the average of the picture pixels it covers (at a whole factor that is
+// exactly one pixel, so the picture stays crisp). Only the part that changed since the
+// last present is redrawn, so that an eruption touching a small area costs a small update.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Display.h"
+#include "platform/ScreenFit.h"
 
 using DeviceColours = std::array<std::uint32_t, PALETTE_SIZE>;  // ARGB per attribute
 
 // The palette as device colours, each six-bit component as v * 255 / 63, rounded.
 DeviceColours ToDeviceColours(const Palette& palette);
-
-// The largest whole factor at which 640 x 480 fits `width` x `height` (at least 1).
-int WholeScale(int width, int height);
 
 // A rectangle of screen pixels, bounds inclusive; empty when `last*` < `first*`.
 struct ScreenArea {
@@ -27,7 +27,37 @@ inline constexpr ScreenArea WHOLE_SCREEN{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT -
 // The smallest area holding every pixel that differs between the two grids.
 ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& shown);
 
-// Writes `area` of the picture, scaled, to `target`, whose first row is the area's first
-// device row and whose first column is its first device column; `pitch` is in bytes.
-void WriteScaled(const PixelGrid& pixels, const DeviceColours& colours, int scale, ScreenArea area,
-                 std::uint32_t* target, int pitch);
+// A rectangle of the target, in output pixels from the target's top left corner.
+struct TargetArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const TargetArea&, const TargetArea&) = default;
+};
+
+// Draws the picture into a target of the size a ScreenFit gives. Nearest neighbour to
+// the plan's whole factor and then an area average down to the target is the same as
+// averaging the picture pixels each target pixel covers, which is what this computes,
+// from tables made once per size.
+class PictureScaler {
+ public:
+  explicit PictureScaler(const ScreenFit& fit);
+
+  // The target pixels whose colour depends on any pixel of `area`.
+  TargetArea Reach(ScreenArea area) const;
+  // Writes `part` of the target to `target`, the target's top left pixel, rows `pitch`
+  // bytes apart.
+  void Write(const PixelGrid& pixels, const DeviceColours& colours, TargetArea part, std::uint32_t* target,
+             int pitch) const;
+
+ private:
+  // For each target column (or row): the picture pixels it covers and by how much, in
+  // units where a target pixel is `span` long.
+  struct Axis {
+    std::vector<int> first, count, weightsAt;
+    std::vector<int> weights;
+    int span = 1;
+    bool SameAs(int a, int b) const;
+  };
+  static Axis MakeAxis(int targetLength, int pictureLength);
+
+  Axis columns_, rows_;
+};

@@ -13,6 +13,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
+#include "platform/linux/WindowIcon.h"
 
 namespace {
 
@@ -26,11 +27,30 @@ constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
 
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// The largest whole factor at which the picture fits the display's usable area.
-int WindowScale(int displayIndex) {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
-  return WholeScale(usable.w, usable.h);
+// Below this a window could no longer show the picture's text legibly.
+constexpr int MINIMUM_WINDOW_WIDTH = SCREEN_WIDTH / 2;
+constexpr int MINIMUM_WINDOW_HEIGHT = SCREEN_HEIGHT / 2;
+
+// A window leaving full screen shows the picture at the largest whole factor that fits
+// the display's usable area, crisp; on a display too small for the picture, all of it
+// scaled down.
+SDL_Point WindowSize(int displayIndex) {
+  SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  SDL_GetDisplayUsableBounds(displayIndex, &usable);
+  const ScreenFit fit = FitScreen(usable.w, usable.h, ScaleMode::Whole);
+  return {std::max(fit.width, MINIMUM_WINDOW_WIDTH), std::max(fit.height, MINIMUM_WINDOW_HEIGHT)};
+}
+
+// The program's own icon for the window manager's title bar and task switcher.
+void SetIcon(SDL_Window* window) {
+  const IconPixels icon = WindowIcon();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb), icon.width,
+                                                            icon.height, 32, icon.width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  // Without it the window manager shows its own generic icon; nothing else suffers.
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -55,6 +75,12 @@ std::optional<std::string> WindowBackend::Open() {
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
 
+  // On X the window's surface is the display server's shared memory, and only what
+  // changed travels; SDL would otherwise show it through a GL texture, redrawn whole
+  // every time and on a machine without a graphics driver rasterised on the processor.
+  // Elsewhere that texture is the only way to show a surface.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
   // Opened over the whole display, so that it is full screen even where no window
   // manager carries out the full-screen request (a bare X session).
   SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -63,24 +89,9 @@ std::optional<std::string> WindowBackend::Open() {
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                  SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return Reason("cannot open the window");
-  // SDL's own renderer, straight to the window system. A GL renderer would pull in a
-  // graphics stack larger than the whole program (and on a machine without a graphics
-  // driver rasterise on the processor); the picture only needs whole-pixel copies.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    // Wayland and the console have no plain window surface: draw through their GL.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  }
-  SDL_RendererInfo info{};
-  keepsShownPicture_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                       std::string_view(info.name) == "software";
-  int width = 0;
-  int height = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || !FitTexture(width, height)) {
-    return Reason("cannot draw in the window");
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
+  SetIcon(window_);
+  if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
 
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
@@ -93,11 +104,9 @@ std::optional<std::string> WindowBackend::Open() {
 }
 
 void WindowBackend::Close() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  canvas_ = nullptr;
   window_ = nullptr;
   if (videoStarted_) SDL_Quit();
   videoStarted_ = false;
@@ -126,10 +135,13 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-      // The window system may have lost what was shown; show it again.
+      // The window system may have lost what was shown, or the window has a new size.
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_MAXIMIZED: case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_RESIZED: case SDL_WINDOWEVENT_SIZE_CHANGED:
+          resized_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
           exposed_ = true;
           break;
         default:
@@ -178,63 +190,63 @@ void WindowBackend::SleepUntil(double when) {
 }
 
 bool WindowBackend::Changed() const {
-  return exposed_ || display_->Work() != presentedWork_ || display_->CurrentPalette() != presentedPalette_;
+  return resized_ || exposed_ || display_->Work() != presentedWork_ ||
+         display_->CurrentPalette() != presentedPalette_;
 }
 
-bool WindowBackend::FitTexture(int width, int height) {
-  const int scale = WholeScale(width, height);
-  if (texture_ && scale == scale_) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  // Copies are whole-pixel and one to one, but a texture should never blur if stretched.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
-  scale_ = scale;
-  return texture_ != nullptr;
+bool WindowBackend::Refit(SDL_Surface* surface) {
+  if (canvas_) SDL_FreeSurface(canvas_);
+  canvas_ = nullptr;
+  scaler_.reset();
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas_) return false;
+  }
+  outputWidth_ = surface->w;
+  outputHeight_ = surface->h;
+  fit_ = FitScreen(outputWidth_, outputHeight_, scaleMode_);
+  scaler_.emplace(fit_);
+  return true;
 }
 
 void WindowBackend::Present() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const bool refitted = width != outputWidth_ || height != outputHeight_;
-  if (!FitTexture(width, height)) return;
-  outputWidth_ = width;
-  outputHeight_ = height;
-  // A new palette recolours every pixel; a new window size or an exposed window needs
-  // everything again. Otherwise only what the program drew since the last present.
-  const bool whole = refitted || exposed_ || display_->CurrentPalette() != presentedPalette_;
-  const ScreenArea area = whole ? WHOLE_SCREEN : ChangedArea(display_->Pixels(), presentedPixels_);
-  // SDL's own renderer draws into the surface the window shows, which keeps the rest of
-  // the picture; a GL renderer's frame must be drawn whole every time.
-  const bool copyWhole = whole || !keepsShownPicture_;
-  if (!area.Empty()) {
-    const SDL_Rect source{area.firstX * scale_, area.firstY * scale_,
-                          (area.lastX - area.firstX + 1) * scale_, (area.lastY - area.firstY + 1) * scale_};
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &source, &locked, &pitch) == 0) {
-      WriteScaled(display_->Pixels(), ToDeviceColours(display_->CurrentPalette()), scale_, area,
-                  static_cast<std::uint32_t*>(locked), pitch);
-      SDL_UnlockTexture(texture_);
-    }
-    // Centred on black; the letterbox stays black between whole presents.
-    const SDL_Rect picture{(width - SCREEN_WIDTH * scale_) / 2, (height - SCREEN_HEIGHT * scale_) / 2,
-                           SCREEN_WIDTH * scale_, SCREEN_HEIGHT * scale_};
-    if (copyWhole) {
-      SDL_RenderClear(renderer_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    } else {
-      const SDL_Rect placed{picture.x + source.x, picture.y + source.y, source.w, source.h};
-      SDL_RenderCopy(renderer_, texture_, &source, &placed);
-    }
-    SDL_RenderPresent(renderer_);
-    presentedPixels_ = display_->Pixels();
+  // The surface is made anew after every change of size; asking again costs nothing.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;  // nothing was shown; the next present tries again
+  const bool refitted = resized_ || surface->w != outputWidth_ || surface->h != outputHeight_ || !scaler_;
+  if (refitted && !Refit(surface)) return;
+  SDL_Surface* drawn = canvas_ ? canvas_ : surface;
+  // A new palette recolours every pixel, a new size needs everything again. Otherwise
+  // only what the program drew since the last present.
+  const bool whole = refitted || display_->CurrentPalette() != presentedPalette_;
+  const TargetArea part = whole ? TargetArea{0, 0, fit_.width, fit_.height}
+                                : scaler_->Reach(ChangedArea(display_->Pixels(), presentedPixels_));
+  bool shown = true;
+  // The letterbox is black, drawn once per size; presents then touch only the picture.
+  if (whole) SDL_FillRect(drawn, nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
+  if (part.width > 0 && SDL_LockSurface(drawn) == 0) {
+    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(drawn->pixels) +
+                                                    static_cast<std::ptrdiff_t>(fit_.y) * drawn->pitch) + fit_.x;
+    scaler_->Write(display_->Pixels(), ToDeviceColours(display_->CurrentPalette()), part, origin, drawn->pitch);
+    SDL_UnlockSurface(drawn);
+    SDL_Rect changed{fit_.x + part.x, fit_.y + part.y, part.width, part.height};
+    if (canvas_) SDL_BlitSurface(canvas_, whole ? nullptr : &changed, surface, whole ? nullptr : &changed);
+    // A lost window needs all of it again, which the surface still holds.
+    shown = whole || exposed_ ? SDL_UpdateWindowSurface(window_) == 0
+                              : SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0;
+  } else if (part.width > 0) {
+    shown = false;
+  } else if (exposed_) {
+    shown = SDL_UpdateWindowSurface(window_) == 0;
   }
+  lastPresent_ = Now();
+  if (!shown) return;
+  presentedPixels_ = display_->Pixels();
   presentedWork_ = display_->Work();
   presentedPalette_ = display_->CurrentPalette();
+  resized_ = false;
   exposed_ = false;
-  lastPresent_ = Now();
 }
 
 void WindowBackend::PresentIfDue() {
@@ -257,12 +269,12 @@ void WindowBackend::ToggleFullScreen() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
-    const int scale = WindowScale(SDL_GetWindowDisplayIndex(window_));
-    SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+    const SDL_Point size = WindowSize(SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowSize(window_, size.x, size.y);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   ShowCursorForMode();
-  exposed_ = true;
+  resized_ = true;
 }
 
 void WindowBackend::ShowCursorForMode() { SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE); }

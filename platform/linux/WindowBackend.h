@@ -1,12 +1,18 @@
 #pragma once
 // The screen as a person sees it: an SDL2 window, full screen by default, the 640 x 480
-// picture scaled by the largest whole factor that fits, centred on black, crisp. Keys
+// picture placed by the screen-fit rule (platform/ScreenFit), centred on black. Keys
 // typed in it go to the program's queue; the painting and the eruption are paced by
 // platform/pacing on the window's own monotonic clock, never on the display's refresh.
 //
 // Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
 // Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal. Alt+Enter and F11 switch between full
 // screen and a window.
+//
+// The picture is drawn into the window's own surface and only the rectangle that changed
+// since the last present is sent to the window system: an eruption changes a small area,
+// and sending the whole screen 30 times a second would cost the display server far more
+// than the program. Where the platform has no plain window surface (Wayland, the
+// console) SDL shows the surface through its own GL texture, a whole frame each time.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -16,12 +22,14 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/ScreenFit.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/linux/Scaling.h"
 #include "platform/pacing/Pacing.h"
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend() = default;
+  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic) : scaleMode_(scaleMode) {}
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -55,9 +63,10 @@ class WindowBackend : public Backend {
   void WaitForEvents(double seconds);
 
   bool Changed() const;
-  // A texture for the picture at the largest whole scale that fits the window's pixels.
-  bool FitTexture(int width, int height);
+  // Draws what changed into the window's surface and sends that part to the screen.
   void Present();
+  // Fits the picture to a surface of a new size; false when it cannot be drawn on.
+  bool Refit(SDL_Surface* surface);
   // Presents when something changed and a refresh has passed since the last present.
   void PresentIfDue();
   void PresentWhenChanged();
@@ -65,11 +74,12 @@ class WindowBackend : public Backend {
   void ShowCursorForMode();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Where the window's surface is not 32-bit ARGB, the picture is drawn here and
+  // converted into it.
+  SDL_Surface* canvas_ = nullptr;
   bool videoStarted_ = false;
-  bool keepsShownPicture_ = true;  // presents may redraw only what changed
   bool fullScreen_ = true;
+  ScaleMode scaleMode_;
   double refreshSeconds_ = DEFAULT_REFRESH_SECONDS;
   std::uint64_t startTicks_ = 0;
 
@@ -81,10 +91,12 @@ class WindowBackend : public Backend {
   std::uint64_t presentedWork_ = NEVER_AGAIN;
   Palette presentedPalette_{};
   PixelGrid presentedPixels_{};
-  int scale_ = 0;
+  ScreenFit fit_{};
+  std::optional<PictureScaler> scaler_;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
-  bool exposed_ = true;
+  bool resized_ = true;  // the surface must be fitted and drawn anew
+  bool exposed_ = true;  // the window system lost what it showed
   double lastPresent_ = -1e9;
 
   Phase phase_ = Phase::Unpaced;

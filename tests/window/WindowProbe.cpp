@@ -1,11 +1,15 @@
-// Reads a screenshot of the whole X screen (raw 8-bit RGB) and checks what the window
-// shows: the picture at the largest whole scale, centred on black, each pixel one
-// colour of the palette in force. Used by the real-window test:
-//   window-probe SHOT WIDTH HEIGHT same DUMP    the picture equals a headless dump exactly
-//   window-probe SHOT WIDTH HEIGHT text ROW     prints text row ROW (ink: any lit pixel)
-//   window-probe SHOT WIDTH HEIGHT scene calm|fire
-//   window-probe SHOT WIDTH HEIGHT black        nothing is shown at all
+// Reads a screenshot of the whole X screen or of one window (raw 8-bit RGB) and checks
+// what the window shows: the picture where the screen-fit rule puts it (or at --place),
+// on black. Used by the real-window test:
+//   window-probe [--place X,Y,W,H] SHOT WIDTH HEIGHT CHECK ...
+//   same DUMP            the picture equals a headless dump exactly, as scaled to its place
+//   text ROW             prints text row ROW (ink: any lit pixel)        } at a whole
+//   scene calm|fire      the finished scene in the palette in force      } factor only
+//   scaled-scene         the scene at any size: ground, cone, moon and dark sky where
+//                        they belong, judged by brightness
+//   black                nothing is shown at all
 // Exit status 0 when the check holds; otherwise the first fault on stderr and status 1.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 
 #include "platform/Display.h"
 #include "platform/Font.h"
+#include "platform/ScreenFit.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/linux/Scaling.h"
 #include "sky/Palettes.h"
@@ -49,29 +54,34 @@ int Fail(const std::string& what) {
 
 class Screenshot {
  public:
-  Screenshot(std::vector<unsigned char> bytes, int width, int height)
-      : bytes_(std::move(bytes)), width_(width), height_(height), scale_(WholeScale(width, height)),
-        left_((width - SCREEN_WIDTH * scale_) / 2), top_((height - SCREEN_HEIGHT * scale_) / 2) {}
+  Screenshot(std::vector<unsigned char> bytes, int width, int height, const ScreenFit& fit)
+      : bytes_(std::move(bytes)), width_(width), height_(height), fit_(fit) {}
 
   bool Complete() const { return bytes_.size() == static_cast<std::size_t>(width_) * height_ * 3; }
   Rgb Device(int x, int y) const {
     const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 3;
     return {bytes_[at], bytes_[at + 1], bytes_[at + 2]};
   }
+  const ScreenFit& Fit() const { return fit_; }
   // Every device pixel of a screen pixel must agree: the picture is crisp.
   std::optional<Rgb> Picture(int x, int y) const {
-    const Rgb first = Device(left_ + x * scale_, top_ + y * scale_);
-    for (int dy = 0; dy < scale_; ++dy)
-      for (int dx = 0; dx < scale_; ++dx)
-        if (!(Device(left_ + x * scale_ + dx, top_ + y * scale_ + dy) == first)) return std::nullopt;
+    const int scale = fit_.wholeFactor;
+    const Rgb first = Device(fit_.x + x * scale, fit_.y + y * scale);
+    for (int dy = 0; dy < scale; ++dy)
+      for (int dx = 0; dx < scale; ++dx)
+        if (!(Device(fit_.x + x * scale + dx, fit_.y + y * scale + dy) == first)) return std::nullopt;
     return first;
+  }
+  // The device pixel under the middle of a screen pixel, at any scale.
+  Rgb Under(int x, int y) const {
+    return Device(fit_.x + (2 * x + 1) * fit_.width / (2 * SCREEN_WIDTH),
+                  fit_.y + (2 * y + 1) * fit_.height / (2 * SCREEN_HEIGHT));
   }
   // The first device pixel outside the picture that is not black.
   std::optional<std::string> LetterboxFault() const {
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
-        const bool inside = x >= left_ && x < left_ + SCREEN_WIDTH * scale_ && y >= top_ &&
-                            y < top_ + SCREEN_HEIGHT * scale_;
+        const bool inside = x >= fit_.x && x < fit_.x + fit_.width && y >= fit_.y && y < fit_.y + fit_.height;
         if (!inside && !Device(x, y).Black()) {
           return "the border around the picture is not black at device pixel (" + std::to_string(x) +
                  ", " + std::to_string(y) + ")";
@@ -85,7 +95,8 @@ class Screenshot {
 
  private:
   std::vector<unsigned char> bytes_;
-  int width_, height_, scale_, left_, top_;
+  int width_, height_;
+  ScreenFit fit_;
 };
 
 std::string Where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -93,16 +104,26 @@ std::string Where(int x, int y) { return "(" + std::to_string(x) + ", " + std::t
 int CheckSame(const Screenshot& shot, const char* dumpPath) {
   const std::vector<unsigned char> dump = ReadFile(dumpPath);
   if (dump.size() != SCREEN_WIDTH * SCREEN_HEIGHT + PALETTE_SIZE * 3) return Fail("bad dump file");
-  const unsigned char* palette = dump.data() + SCREEN_WIDTH * SCREEN_HEIGHT;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < SCREEN_WIDTH; ++x) {
-      const int attribute = dump[y * SCREEN_WIDTH + x];
-      const Rgb expected = Shown({palette[attribute * 3], palette[attribute * 3 + 1], palette[attribute * 3 + 2]});
-      const auto seen = shot.Picture(x, y);
-      if (!seen) return Fail("screen pixel " + Where(x, y) + " is not one solid square");
-      if (!(*seen == expected)) {
-        return Fail("first difference at screen pixel " + Where(x, y) + ": shown " + Describe(*seen) +
-                    ", expected " + Describe(expected));
+  PixelGrid pixels{};
+  std::copy(dump.begin(), dump.begin() + SCREEN_WIDTH * SCREEN_HEIGHT, pixels.begin());
+  Palette palette{};
+  const unsigned char* entries = dump.data() + SCREEN_WIDTH * SCREEN_HEIGHT;
+  for (int i = 0; i < PALETTE_SIZE; ++i) palette[i] = {entries[i * 3], entries[i * 3 + 1], entries[i * 3 + 2]};
+  // The picture as the program must have drawn it at this place, pixel for pixel.
+  const ScreenFit& fit = shot.Fit();
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(fit.width) * fit.height);
+  PictureScaler(fit).Write(pixels, ToDeviceColours(palette), {0, 0, fit.width, fit.height}, expected.data(),
+                           fit.width * 4);
+  for (int v = 0; v < fit.height; ++v) {
+    for (int u = 0; u < fit.width; ++u) {
+      const std::uint32_t colour = expected[static_cast<std::size_t>(v) * fit.width + u];
+      const Rgb wanted{static_cast<int>((colour >> 16) & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                       static_cast<int>(colour & 0xFF)};
+      const Rgb seen = shot.Device(fit.x + u, fit.y + v);
+      if (!(seen == wanted)) {
+        return Fail("first difference at device pixel " + Where(fit.x + u, fit.y + v) + " (screen pixel " +
+                    Where(u * SCREEN_WIDTH / fit.width, v * SCREEN_HEIGHT / fit.height) + "): shown " +
+                    Describe(seen) + ", expected " + Describe(wanted));
       }
     }
   }
@@ -198,11 +219,57 @@ int CheckScene(const Screenshot& shot, bool fire) {
   return 0;
 }
 
+// The scene at any size, judged by brightness under the middle of each screen pixel, so
+// that it holds where pixels are blended too: the ground across the lower part, the
+// cone, the moon at its place and the dark sky beside it.
+int CheckScaledScene(const Screenshot& shot) {
+  auto lit = [&](int x, int y) { const Rgb c = shot.Under(x, y); return c.red + c.green + c.blue > 90; };
+  auto bright = [&](int x, int y) { const Rgb c = shot.Under(x, y); return c.red + c.green + c.blue > 450; };
+  auto share = [&](int x1, int y1, int x2, int y2, auto test) {
+    int hits = 0, all = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x, ++all) hits += test(x, y) ? 1 : 0;
+    return static_cast<double>(hits) / all;
+  };
+  if (const double ground = share(0, 310, 639, 440, lit); ground < 0.8) {
+    return Fail("the ground is missing: " + std::to_string(ground) + " of it lit");
+  }
+  if (const double cone = share(160, 250, 220, 290, lit); cone < 0.8) {
+    return Fail("the volcano is missing: " + std::to_string(cone) + " of its cone lit");
+  }
+  if (const double moon = share(445, 95, 455, 105, bright); moon < 0.9) {
+    return Fail("the moon is missing at (450, 100): " + std::to_string(moon) + " of it bright");
+  }
+  if (const double sky = share(480, 140, 620, 280, [&](int x, int y) { return !lit(x, y); }); sky < 0.95) {
+    return Fail("the sky right of the volcano is not dark: " + std::to_string(sky));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) return Fail("usage: window-probe SHOT WIDTH HEIGHT same DUMP | text ROW | scene calm|fire | black");
-  const Screenshot shot(ReadFile(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]));
+  // --place X,Y,W,H: where the picture must be, as the test expects it; by default where
+  // the screen-fit rule puts it.
+  std::optional<ScreenFit> place;
+  if (argc > 1 && std::string(argv[1]).starts_with("--place=")) {
+    ScreenFit given{};
+    if (std::sscanf(argv[1] + 8, "%d,%d,%d,%d", &given.x, &given.y, &given.width, &given.height) != 4) {
+      return Fail("bad --place");
+    }
+    given.wholeFactor = std::max(1, given.width / SCREEN_WIDTH);
+    place = given;
+    ++argv;
+    --argc;
+  }
+  if (argc < 5) {
+    return Fail("usage: window-probe [--place=X,Y,W,H] SHOT WIDTH HEIGHT same DUMP | text ROW | scene calm|fire | "
+                "scaled-scene | black");
+  }
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
+  const Screenshot shot(ReadFile(argv[1]), width, height,
+                        place ? *place : FitScreen(width, height, ScaleMode::Automatic));
   if (!shot.Complete()) return Fail("the screenshot is not " + std::string(argv[2]) + " x " + argv[3] + " RGB");
   const std::string check = argv[4];
   if (check == "black") {
@@ -213,6 +280,8 @@ int main(int argc, char** argv) {
   }
   if (const auto fault = shot.LetterboxFault()) return Fail(*fault);
   if (check == "same" && argc == 6) return CheckSame(shot, argv[5]);
+  if (check == "scaled-scene" && argc == 5) return CheckScaledScene(shot);
+  if (!shot.Fit().Whole()) return Fail(check + " needs the picture at a whole factor");
   if (check == "text" && argc == 6) return PrintText(shot, std::atoi(argv[5]));
   if (check == "scene" && argc == 6) return CheckScene(shot, std::string(argv[5]) == "fire");
   return Fail("unknown check " + check);
