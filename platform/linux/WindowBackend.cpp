@@ -271,6 +271,9 @@ void WindowBackend::ToggleFullScreen() {
     SDL_SetWindowFullscreen(window_, 0);
     const SDL_Point size = WindowSize(SDL_GetWindowDisplayIndex(window_));
     SDL_SetWindowSize(window_, size.x, size.y);
+    // SDL passes the minimum to the window manager only for a window that is not full
+    // screen at the time.
+    SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   ShowCursorForMode();
