@@ -2,7 +2,7 @@
 // seeds its random numbers from the time of day, so the scene is painted headless for
 // every clock reading (in hundredths of a second) of the given span until one matches.
 // The eruption's plume is left out: it moves on. A match means that nothing the window
-// went through changed a pixel of the scene.
+// went through changed a pixel of the scene, at whatever size the window ended.
 //   window-picture-check SHOT.png WINDOW_X WINDOW_Y WIDTH HEIGHT FIRST_SECONDS LAST_SECONDS
 // WINDOW_X .. HEIGHT: the window's place on the screenshot and the size of its drawable.
 #include <png.h>
@@ -18,7 +18,9 @@
 
 #include "app/Program.h"
 #include "platform/Clock.h"
+#include "platform/ScreenFit.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/linux/Scaling.h"
 
 namespace {
 
@@ -70,20 +72,25 @@ struct Comparison {
   std::string first;
 };
 
-Comparison Compare(const Display& display, const Shot& shot, int left, int top, int scale) {
+// The scene as the window must show it at `fit`, compared outside the plume. A shown
+// pixel may blend its picture neighbours, so the plume is left out with a margin of one.
+Comparison Compare(const Display& display, const Shot& shot, int windowX, int windowY, const ScreenFit& fit) {
   Comparison result;
-  const Palette& palette = display.CurrentPalette();
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < SCREEN_WIDTH; ++x) {
-      if (InPlume(x, y)) continue;
-      const int sx = left + x * scale;
-      const int sy = top + y * scale;
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(fit.width) * fit.height);
+  PictureScaler(fit).Write(display.Pixels(), ToDeviceColours(display.CurrentPalette()),
+                           {0, 0, fit.width, fit.height}, expected.data(), fit.width * 4);
+  for (int v = 0; v < fit.height; ++v) {
+    for (int u = 0; u < fit.width; ++u) {
+      const int x = u * SCREEN_WIDTH / fit.width;
+      const int y = v * SCREEN_HEIGHT / fit.height;
+      if (InPlume(x - 1, y + 1) || InPlume(x + 1, y - 1) || InPlume(x - 1, y - 1) || InPlume(x + 1, y + 1)) continue;
+      const int sx = windowX + fit.x + u;
+      const int sy = windowY + fit.y + v;
       if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
-      const PaletteEntry& colour = palette[display.Pixels()[y * SCREEN_WIDTH + x]];
+      const std::uint32_t colour = expected[static_cast<std::size_t>(v) * fit.width + u];
       const std::uint8_t* shown = &shot.rgb[(static_cast<std::size_t>(sy) * shot.width + sx) * 3];
       ++result.compared;
-      if (shown[0] != EightBitComponent(colour.red) || shown[1] != EightBitComponent(colour.green) ||
-          shown[2] != EightBitComponent(colour.blue)) {
+      if (shown[0] != ((colour >> 16) & 0xFF) || shown[1] != ((colour >> 8) & 0xFF) || shown[2] != (colour & 0xFF)) {
         if (result.different++ == 0) {
           result.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + std::to_string(shown[0]) +
                          "," + std::to_string(shown[1]) + "," + std::to_string(shown[2]);
@@ -112,9 +119,7 @@ int main(int argc, char** argv) {
   const int height = std::atoi(argv[5]);
   const long first = std::lround(std::strtod(argv[6], nullptr) * 100);
   const long last = std::lround(std::strtod(argv[7], nullptr) * 100);
-  const int scale = std::max(1, std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
-  const int left = windowX + (width - SCREEN_WIDTH * scale) / 2;
-  const int top = windowY + (height - SCREEN_HEIGHT * scale) / 2;
+  const ScreenFit fit = FitScreen(width, height, ScaleMode::Automatic);
 
   Comparison best;
   best.different = -1;
@@ -126,14 +131,15 @@ int main(int argc, char** argv) {
       program->Run();
     } catch (const RunStopped&) {
     }
-    const Comparison result = Compare(program->services.display, shot, left, top, scale);
+    const Comparison result = Compare(program->services.display, shot, windowX, windowY, fit);
     if (result.compared == 0) {
       std::fprintf(stderr, "window-picture-check: the picture is not on the screenshot\n");
       return 1;
     }
     if (result.different == 0) {
-      std::printf("the scene seeded at %.2f matches in all %ld pixels outside the plume (scale %d at %d, %d)\n",
-                  static_cast<double>(reading), result.compared, scale, left, top);
+      std::printf("the scene seeded at %.2f matches in all %ld pixels outside the plume (%d x %d at %d, %d)\n",
+                  static_cast<double>(reading), result.compared, fit.width, fit.height, windowX + fit.x,
+                  windowY + fit.y);
       return 0;
     }
     if (best.different < 0 || result.different < best.different) best = result;
