@@ -16,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ScreenFit.h"
+
 namespace {
 
-// Xlib has a Display of its own, so the picture's headers stay out of this file.
+// Xlib has a Display of its own, so the picture's headers stay out of this file (the
+// screen-fit rule's header knows nothing of the picture but its place).
 constexpr int PICTURE_WIDTH = 640, PICTURE_HEIGHT = 480, CELL_WIDTH = 8, CELL_HEIGHT = 16;
 
 using Clock = std::chrono::steady_clock;
@@ -29,23 +32,19 @@ double SecondsSince(Clock::time_point start) {
 
 class PictureOnScreen {
  public:
-  explicit PictureOnScreen(Display* x) : x_(x), root_(DefaultRootWindow(x)) {
-    const int width = DisplayWidth(x, DefaultScreen(x));
-    const int height = DisplayHeight(x, DefaultScreen(x));
-    // The window shows the picture at the largest whole scale, centred.
-    scale_ = std::max(1, std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
-    left_ = (width - PICTURE_WIDTH * scale_) / 2;
-    top_ = (height - PICTURE_HEIGHT * scale_) / 2;
-  }
+  explicit PictureOnScreen(Display* x)
+      : x_(x), root_(DefaultRootWindow(x)),
+        fit_(FitScreen(DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)), ScaleMode::Automatic)) {}
 
-  // The colours of the screen pixels x1..x2, y1..y2 of the picture, one per pixel.
+  // The colours of the screen pixels x1..x2, y1..y2 of the picture, one per pixel: the
+  // device pixel under each one's middle.
   std::vector<unsigned long> Area(int x1, int y1, int x2, int y2) const {
     std::vector<unsigned long> colours;
-    XImage* image = XGetImage(x_, root_, left_ + x1 * scale_, top_ + y1 * scale_,
-                              (x2 - x1 + 1) * scale_, (y2 - y1 + 1) * scale_, AllPlanes, ZPixmap);
+    const int left = DeviceX(x1), top = DeviceY(y1);
+    XImage* image = XGetImage(x_, root_, left, top, DeviceX(x2) - left + 1, DeviceY(y2) - top + 1, AllPlanes, ZPixmap);
     if (!image) return colours;
-    for (int y = 0; y <= y2 - y1; ++y)
-      for (int x = 0; x <= x2 - x1; ++x) colours.push_back(XGetPixel(image, x * scale_, y * scale_) & 0xFFFFFF);
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) colours.push_back(XGetPixel(image, DeviceX(x) - left, DeviceY(y) - top) & 0xFFFFFF);
     XDestroyImage(image);
     return colours;
   }
@@ -56,9 +55,12 @@ class PictureOnScreen {
   }
 
  private:
+  int DeviceX(int x) const { return fit_.x + (2 * x + 1) * fit_.width / (2 * PICTURE_WIDTH); }
+  int DeviceY(int y) const { return fit_.y + (2 * y + 1) * fit_.height / (2 * PICTURE_HEIGHT); }
+
   Display* x_;
   Window root_;
-  int scale_, left_, top_;
+  ScreenFit fit_;
 };
 
 // Above the crater, where only the eruption draws once the moon has begun.
