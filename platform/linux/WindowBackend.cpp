@@ -27,7 +27,8 @@ constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
 
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// Below this a window could no longer show the picture's text legibly.
+// Half the picture's size: its text can still be read, and a smaller window is more
+// likely a slip of the mouse than a wish.
 constexpr int MINIMUM_WINDOW_WIDTH = SCREEN_WIDTH / 2;
 constexpr int MINIMUM_WINDOW_HEIGHT = SCREEN_HEIGHT / 2;
 
