@@ -53,14 +53,12 @@ PictureScaler::Axis PictureScaler::MakeAxis(int targetLength, int pictureLength)
     for (long long i = first; i <= last; ++i) {
       axis.weights.push_back(static_cast<int>(std::min((i + 1) * t, end) - std::max(i * t, begin)));
     }
+    const auto at = static_cast<std::size_t>(u);
+    axis.repeats.push_back(u > 0 && axis.first[at] == axis.first[at - 1] && axis.count[at] == axis.count[at - 1] &&
+                           std::equal(axis.weights.begin() + axis.weightsAt[at], axis.weights.end(),
+                                      axis.weights.begin() + axis.weightsAt[at - 1]));
   }
   return axis;
-}
-
-bool PictureScaler::Axis::SameAs(int a, int b) const {
-  return first[a] == first[b] && count[a] == count[b] &&
-         std::equal(weights.begin() + weightsAt[a], weights.begin() + weightsAt[a] + count[a],
-                    weights.begin() + weightsAt[b]);
 }
 
 PictureScaler::PictureScaler(const ScreenFit& fit)
@@ -94,7 +92,7 @@ void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours,
     auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(v) * pitch) + part.x;
     // Rows that cover the same picture rows alike are copies: every row of a whole
     // factor's square, and most rows when filling.
-    if (v > part.y && rows_.SameAs(v, v - 1)) {
+    if (v > part.y && rows_.repeats[v]) {
       std::memcpy(out, reinterpret_cast<std::uint8_t*>(out) - pitch, static_cast<std::size_t>(part.width) * 4);
       continue;
     }
@@ -102,6 +100,11 @@ void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours,
     const int rowCount = rows_.count[v];
     const int* rowWeights = rows_.weights.data() + rows_.weightsAt[v];
     for (int u = part.x; u < part.x + part.width; ++u) {
+      if (u > part.x && columns_.repeats[u]) {
+        *out = out[-1];
+        ++out;
+        continue;
+      }
       const int firstColumn = columns_.first[u];
       const int columnCount = columns_.count[u];
       const std::uint8_t* corner = pixels.data() + firstRow * SCREEN_WIDTH + firstColumn;

@@ -54,8 +54,10 @@ class PictureScaler {
   struct Axis {
     std::vector<int> first, count, weightsAt;
     std::vector<int> weights;
+    // True where a target pixel covers the same picture pixels alike as the one before,
+    // and so is a copy of it.
+    std::vector<bool> repeats;
     int span = 1;
-    bool SameAs(int a, int b) const;
   };
   static Axis MakeAxis(int targetLength, int pictureLength);
 
