@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   ScaleMode scaleMode = ScaleMode::Automatic;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    const auto mode = argument.starts_with(SCALE_OPTION) ? ScaleModeNamed(argument.substr(SCALE_OPTION.size()))
-                                                         : std::nullopt;
+    const auto mode =
+        argument.starts_with(SCALE_OPTION) ? ScaleModeNamed(argument.substr(SCALE_OPTION.size())) : std::nullopt;
     if (!mode) {
       std::fprintf(stderr, "ugnikalnis: unknown argument '%s'; usage: %s [--scale=whole|fill]\n", argv[i], argv[0]);
       return 2;

@@ -27,9 +27,7 @@ std::optional<ScaleMode> ScaleModeNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool ScreenFit::Whole() const {
-  return width == SCREEN_WIDTH * wholeFactor && height == SCREEN_HEIGHT * wholeFactor;
-}
+bool ScreenFit::Whole() const { return width == SCREEN_WIDTH * wholeFactor && height == SCREEN_HEIGHT * wholeFactor; }
 
 ScreenFit FitScreen(int outputWidth, int outputHeight, ScaleMode mode) {
   outputWidth = std::max(outputWidth, 1);

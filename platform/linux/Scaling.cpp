@@ -84,8 +84,8 @@ TargetArea PictureScaler::Reach(ScreenArea area) const {
   return part;
 }
 
-void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours, TargetArea part,
-                          std::uint32_t* target, int pitch) const {
+void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours, TargetArea part, std::uint32_t* target,
+                          int pitch) const {
   auto* base = reinterpret_cast<std::uint8_t*>(target);
   const long long whole = static_cast<long long>(columns_.span) * rows_.span;
   for (int v = part.y; v < part.y + part.height; ++v) {

@@ -46,8 +46,7 @@ SDL_Point WindowSize(int displayIndex) {
 void SetIcon(SDL_Window* window) {
   const IconPixels icon = WindowIcon();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb), icon.width,
-                                                            icon.height, 32, icon.width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
   // Without it the window manager shows its own generic icon; nothing else suffers.
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
@@ -138,13 +137,12 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       // The window system may have lost what was shown, or the window has a new size.
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_RESIZED: case SDL_WINDOWEVENT_SIZE_CHANGED:
-          resized_ = true;
-          break;
-        case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-          exposed_ = true;
-          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
         default:
           break;
       }
@@ -191,8 +189,7 @@ void WindowBackend::SleepUntil(double when) {
 }
 
 bool WindowBackend::Changed() const {
-  return resized_ || exposed_ || display_->Work() != presentedWork_ ||
-         display_->CurrentPalette() != presentedPalette_;
+  return resized_ || exposed_ || display_->Work() != presentedWork_ || display_->CurrentPalette() != presentedPalette_;
 }
 
 bool WindowBackend::Refit(SDL_Surface* surface) {
@@ -228,7 +225,8 @@ void WindowBackend::Present() {
   if (whole) SDL_FillRect(drawn, nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
   if (part.width > 0 && SDL_LockSurface(drawn) == 0) {
     auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(drawn->pixels) +
-                                                    static_cast<std::ptrdiff_t>(fit_.y) * drawn->pitch) + fit_.x;
+                                                    static_cast<std::ptrdiff_t>(fit_.y) * drawn->pitch) +
+                   fit_.x;
     scaler_->Write(display_->Pixels(), ToDeviceColours(display_->CurrentPalette()), part, origin, drawn->pitch);
     SDL_UnlockSurface(drawn);
     SDL_Rect changed{fit_.x + part.x, fit_.y + part.y, part.width, part.height};

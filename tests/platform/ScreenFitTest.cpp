@@ -1,6 +1,6 @@
-#include "platform/ScreenFit.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ScreenFit.h"
 
 namespace {
 
@@ -13,19 +13,19 @@ struct FitCase {
 // Whole where it fills 85 % of the limiting dimension, otherwise filled by the next
 // whole factor above; never larger than the output, always centred.
 const FitCase CASES[] = {
-    {1920, 1080, ScaleMode::Automatic, {2, 320, 60, 1280, 960}},   // 89 % of the height
+    {1920, 1080, ScaleMode::Automatic, {2, 320, 60, 1280, 960}},  // 89 % of the height
     {2560, 1440, ScaleMode::Automatic, {3, 320, 0, 1920, 1440}},
     {3840, 2160, ScaleMode::Automatic, {4, 640, 120, 2560, 1920}},
-    {1280, 1024, ScaleMode::Automatic, {2, 0, 32, 1280, 960}},     // width limits, filled exactly
+    {1280, 1024, ScaleMode::Automatic, {2, 0, 32, 1280, 960}},  // width limits, filled exactly
     {640, 480, ScaleMode::Automatic, {1, 0, 0, 640, 480}},
-    {1366, 768, ScaleMode::Automatic, {2, 171, 0, 1024, 768}},     // 1 would fill 62.5 %
+    {1366, 768, ScaleMode::Automatic, {2, 171, 0, 1024, 768}},  // 1 would fill 62.5 %
     {1280, 720, ScaleMode::Automatic, {2, 160, 0, 960, 720}},
     {1600, 900, ScaleMode::Automatic, {2, 200, 0, 1200, 900}},
-    {800, 600, ScaleMode::Automatic, {2, 0, 0, 800, 600}},         // 1 fills 80 %
-    {1080, 1920, ScaleMode::Automatic, {2, 0, 555, 1080, 810}},    // portrait: the width limits
-    {1536, 1080, ScaleMode::Automatic, {2, 128, 60, 1280, 960}},    // the height limits
+    {800, 600, ScaleMode::Automatic, {2, 0, 0, 800, 600}},        // 1 fills 80 %
+    {1080, 1920, ScaleMode::Automatic, {2, 0, 555, 1080, 810}},   // portrait: the width limits
+    {1536, 1080, ScaleMode::Automatic, {2, 128, 60, 1280, 960}},  // the height limits
     {1920, 1080, ScaleMode::Fill, {3, 240, 0, 1440, 1080}},
-    {2560, 1440, ScaleMode::Fill, {3, 320, 0, 1920, 1440}},        // whole and filled agree
+    {2560, 1440, ScaleMode::Fill, {3, 320, 0, 1920, 1440}},  // whole and filled agree
     {1366, 768, ScaleMode::Whole, {1, 363, 144, 640, 480}},
     // Smaller than the picture: all of it, scaled down, whatever the mode.
     {400, 300, ScaleMode::Automatic, {1, 0, 0, 400, 300}},

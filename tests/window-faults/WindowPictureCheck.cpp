@@ -77,8 +77,8 @@ struct Comparison {
 Comparison Compare(const Display& display, const Shot& shot, int windowX, int windowY, const ScreenFit& fit) {
   Comparison result;
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(fit.width) * fit.height);
-  PictureScaler(fit).Write(display.Pixels(), ToDeviceColours(display.CurrentPalette()),
-                           {0, 0, fit.width, fit.height}, expected.data(), fit.width * 4);
+  PictureScaler(fit).Write(display.Pixels(), ToDeviceColours(display.CurrentPalette()), {0, 0, fit.width, fit.height},
+                           expected.data(), fit.width * 4);
   for (int v = 0; v < fit.height; ++v) {
     for (int u = 0; u < fit.width; ++u) {
       const int x = u * SCREEN_WIDTH / fit.width;

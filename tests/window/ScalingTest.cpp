@@ -1,5 +1,3 @@
-#include "platform/linux/Scaling.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/linux/Scaling.h"
 
 TEST(Scaling, LargestWholeFactorThatFits) {
   auto whole = [](int width, int height) { return FitScreen(width, height, ScaleMode::Whole).wholeFactor; };
@@ -132,8 +132,10 @@ TEST(Scaling, ReachCoversEveryTargetPixelAnAreaChanges) {
       }
     }
     // And the reach is tight: its border rows and columns do change.
-    EXPECT_NE(old[reach.y * fit.width + reach.x + reach.width / 2], now[reach.y * fit.width + reach.x + reach.width / 2]);
-    EXPECT_NE(old[(reach.y + reach.height / 2) * fit.width + reach.x], now[(reach.y + reach.height / 2) * fit.width + reach.x]);
+    EXPECT_NE(old[reach.y * fit.width + reach.x + reach.width / 2],
+              now[reach.y * fit.width + reach.x + reach.width / 2]);
+    EXPECT_NE(old[(reach.y + reach.height / 2) * fit.width + reach.x],
+              now[(reach.y + reach.height / 2) * fit.width + reach.x]);
     EXPECT_NE(old[(reach.y + reach.height - 1) * fit.width + reach.x + reach.width - 1],
               now[(reach.y + reach.height - 1) * fit.width + reach.x + reach.width - 1]);
   }

@@ -122,8 +122,8 @@ int CheckSame(const Screenshot& shot, const char* dumpPath) {
       const Rgb seen = shot.Device(fit.x + u, fit.y + v);
       if (!(seen == wanted)) {
         return Fail("first difference at device pixel " + Where(fit.x + u, fit.y + v) + " (screen pixel " +
-                    Where(u * SCREEN_WIDTH / fit.width, v * SCREEN_HEIGHT / fit.height) + "): shown " +
-                    Describe(seen) + ", expected " + Describe(wanted));
+                    Where(u * SCREEN_WIDTH / fit.width, v * SCREEN_HEIGHT / fit.height) + "): shown " + Describe(seen) +
+                    ", expected " + Describe(wanted));
       }
     }
   }
@@ -223,8 +223,14 @@ int CheckScene(const Screenshot& shot, bool fire) {
 // that it holds where pixels are blended too: the ground across the lower part, the
 // cone, the moon at its place and the dark sky beside it.
 int CheckScaledScene(const Screenshot& shot) {
-  auto lit = [&](int x, int y) { const Rgb c = shot.Under(x, y); return c.red + c.green + c.blue > 90; };
-  auto bright = [&](int x, int y) { const Rgb c = shot.Under(x, y); return c.red + c.green + c.blue > 450; };
+  auto lit = [&](int x, int y) {
+    const Rgb c = shot.Under(x, y);
+    return c.red + c.green + c.blue > 90;
+  };
+  auto bright = [&](int x, int y) {
+    const Rgb c = shot.Under(x, y);
+    return c.red + c.green + c.blue > 450;
+  };
   auto share = [&](int x1, int y1, int x2, int y2, auto test) {
     int hits = 0, all = 0;
     for (int y = y1; y <= y2; ++y)
@@ -263,8 +269,9 @@ int main(int argc, char** argv) {
     --argc;
   }
   if (argc < 5) {
-    return Fail("usage: window-probe [--place=X,Y,W,H] SHOT WIDTH HEIGHT same DUMP | text ROW | scene calm|fire | "
-                "scaled-scene | black");
+    return Fail(
+        "usage: window-probe [--place=X,Y,W,H] SHOT WIDTH HEIGHT same DUMP | text ROW | scene calm|fire | "
+        "scaled-scene | black");
   }
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);

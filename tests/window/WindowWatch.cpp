@@ -33,7 +33,8 @@ double SecondsSince(Clock::time_point start) {
 class PictureOnScreen {
  public:
   explicit PictureOnScreen(Display* x)
-      : x_(x), root_(DefaultRootWindow(x)),
+      : x_(x),
+        root_(DefaultRootWindow(x)),
         fit_(FitScreen(DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)), ScaleMode::Automatic)) {}
 
   // The colours of the screen pixels x1..x2, y1..y2 of the picture, one per pixel: the
@@ -44,7 +45,8 @@ class PictureOnScreen {
     XImage* image = XGetImage(x_, root_, left, top, DeviceX(x2) - left + 1, DeviceY(y2) - top + 1, AllPlanes, ZPixmap);
     if (!image) return colours;
     for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) colours.push_back(XGetPixel(image, DeviceX(x) - left, DeviceY(y) - top) & 0xFFFFFF);
+      for (int x = x1; x <= x2; ++x)
+        colours.push_back(XGetPixel(image, DeviceX(x) - left, DeviceY(y) - top) & 0xFFFFFF);
     XDestroyImage(image);
     return colours;
   }
