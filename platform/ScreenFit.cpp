@@ -12,9 +12,6 @@ constexpr int WHOLE_ENOUGH_PERCENT = 85;
 // Ceiling of a / b for positive numbers.
 int DivideUp(long long a, long long b) { return static_cast<int>((a + b - 1) / b); }
 
-// Nearest whole number to a / b for positive numbers, ties up.
-int DivideRounded(long long a, long long b) { return static_cast<int>((2 * a + b) / (2 * b)); }
-
 ScreenFit Centred(int outputWidth, int outputHeight, int wholeFactor, int width, int height) {
   return {wholeFactor, (outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
@@ -43,9 +40,10 @@ ScreenFit FitScreen(int outputWidth, int outputHeight, ScaleMode mode) {
   const bool useWhole = whole >= 1 && (mode == ScaleMode::Whole || (mode == ScaleMode::Automatic && wholeFillsEnough));
   if (useWhole) return Centred(outputWidth, outputHeight, whole, SCREEN_WIDTH * whole, SCREEN_HEIGHT * whole);
 
-  // Fill the limiting dimension, keeping the picture's 4 : 3 to the nearest pixel.
-  const int width = widthLimits ? outputWidth : std::min(outputWidth, DivideRounded(4LL * outputHeight, 3));
-  const int height = widthLimits ? std::min(outputHeight, DivideRounded(3LL * outputWidth, 4)) : outputHeight;
+  // Fill the limiting dimension, keeping the picture's 4 : 3 to the whole pixel below, as
+  // the web page does (web/fit.mjs), so that both show the same size.
+  const int width = widthLimits ? outputWidth : static_cast<int>(4LL * outputHeight / 3);
+  const int height = widthLimits ? static_cast<int>(3LL * outputWidth / 4) : outputHeight;
   // The smallest whole factor whose image is at least as large as the target; below
   // the picture's own size that is the picture itself.
   const int factor = std::max({1, DivideUp(width, SCREEN_WIDTH), DivideUp(height, SCREEN_HEIGHT)});

@@ -23,6 +23,8 @@ const FitCase CASES[] = {
     {1600, 900, ScaleMode::Automatic, {2, 200, 0, 1200, 900}},
     {800, 600, ScaleMode::Automatic, {2, 0, 0, 800, 600}},        // 1 fills 80 %
     {1080, 1920, ScaleMode::Automatic, {2, 0, 555, 1080, 810}},   // portrait: the width limits
+    {1920, 1129, ScaleMode::Automatic, {2, 320, 84, 1280, 960}},  // 2 fills 85.03 % of the height
+    {1920, 1130, ScaleMode::Automatic, {3, 207, 0, 1506, 1130}},  // 84.96 %: filled, 1506.67 wide
     {1536, 1080, ScaleMode::Automatic, {2, 128, 60, 1280, 960}},  // the height limits
     {1920, 1080, ScaleMode::Fill, {3, 240, 0, 1440, 1080}},
     {2560, 1440, ScaleMode::Fill, {3, 320, 0, 1920, 1440}},  // whole and filled agree
