@@ -1,5 +1,5 @@
 // Runs the picture without a screen, from a given clock reading and keys, and writes
-// what the screen shows when the run stops.
+// what the screen shows when the run stops; with --gif also the run as a window shows it.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,7 +7,8 @@
 
 #include "app/Program.h"
 #include "platform/Clock.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/RecordingBackend.h"
+#include "tools/GifRecording.h"
 #include "tools/PictureFile.h"
 #include "tools/RunnerArguments.h"
 
@@ -41,8 +42,26 @@ int main(int argc, char** argv) {
   const auto readings = ClockReadingsBeforeSeed(options.clock);
   script.clockReadings.assign(readings.begin(), readings.end());
   script.stopAfterCycle = options.cycles;
-  HeadlessBackend backend(std::move(script));
-  auto program = std::make_unique<Program>(backend);
+  // Without --gif the recording goes nowhere and the recorder is never asked for frames.
+  std::unique_ptr<GifRecording> gif;
+  if (!options.gifPath.empty()) {
+    gif = std::make_unique<GifRecording>(options.gifPath);
+    if (!gif->Opened()) {
+      std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.gifPath.c_str());
+      return 1;
+    }
+  }
+  std::unique_ptr<HeadlessBackend> backend;
+  RecordingBackend* recording = nullptr;
+  if (gif) {
+    auto recorder = std::make_unique<RecordingBackend>(
+        std::move(script), options.gifFromEruption ? RecordingStart::Eruption : RecordingStart::Painting, *gif);
+    recording = recorder.get();
+    backend = std::move(recorder);
+  } else {
+    backend = std::make_unique<HeadlessBackend>(std::move(script));
+  }
+  auto program = std::make_unique<Program>(*backend);
 
   StopReason reason = StopReason::End;
   try {
@@ -50,6 +69,7 @@ int main(int argc, char** argv) {
   } catch (const RunStopped& stop) {
     reason = stop.reason;
   }
+  if (recording) recording->RunEnds();
 
   const Display& display = program->services.display;
   if (!options.dumpPath.empty() && !WriteDump(display, options.dumpPath)) {
@@ -58,6 +78,10 @@ int main(int argc, char** argv) {
   }
   if (!options.pngPath.empty() && !WritePng(display, options.pngPath)) {
     std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.pngPath.c_str());
+    return 1;
+  }
+  if (gif && !gif->Finish()) {
+    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.gifPath.c_str());
     return 1;
   }
   std::printf("stopped: %s cycles=%llu frames=%llu draws=%llu\n", ReasonName(reason),

@@ -57,8 +57,16 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
   bool haveClock = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    // The only option in the joined form: its one value names where the recording starts.
+    if (option == "--gif-start" || option.starts_with("--gif-start=")) {
+      const std::size_t equals = option.find('=');
+      const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
+      if (value != "eruption") return Bad("--gif-start", value, "--gif-start=eruption");
+      options.gifFromEruption = true;
+      continue;
+    }
     const bool known = option == "--clock" || option == "--keys" || option == "--at" ||
-                       option == "--cycles" || option == "--dump" || option == "--png";
+                       option == "--cycles" || option == "--dump" || option == "--png" || option == "--gif";
     if (!known) return "unknown argument '" + option + "'";
     if (i + 1 >= arguments.size()) return "missing value after " + option;
     const std::string& value = arguments[++i];
@@ -83,10 +91,13 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
       options.cycles = *cycles;
     } else if (option == "--dump") {
       options.dumpPath = value;
+    } else if (option == "--gif") {
+      options.gifPath = value;
     } else {
       options.pngPath = value;
     }
   }
   if (!haveClock) return std::string("missing --clock S");
+  if (options.gifFromEruption && options.gifPath.empty()) return std::string("--gif-start=eruption needs --gif FILE");
   return options;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's command line:
 //   ugnikalnis-headless --clock S [--keys "K1 K2 ..."] [--at C:K ...] [--cycles N]
-//                       [--dump FILE] [--png FILE]
+//                       [--dump FILE] [--png FILE] [--gif FILE [--gif-start=eruption]]
 // Key tokens: one printable non-space character stands for itself; `space`, `esc`,
 // `enter` and `right` are named.
 #include <cstdint>
@@ -21,6 +21,8 @@ struct RunnerOptions {
   std::optional<std::uint64_t> cycles;
   std::string dumpPath;
   std::string pngPath;
+  std::string gifPath;
+  bool gifFromEruption = false;  // the recording leaves the painting out
 };
 
 std::optional<KeyString> ParseKeyToken(std::string_view token);

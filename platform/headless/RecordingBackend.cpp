@@ -1,0 +1,68 @@
+#include "platform/headless/RecordingBackend.h"
+
+#include <algorithm>
+
+RecordingBackend::RecordingBackend(HeadlessScript script, RecordingStart start, FrameRecorder& recorder)
+    : HeadlessBackend(std::move(script)), start_(start), recorder_(recorder) {}
+
+void RecordingBackend::Record(const PixelGrid& pixels, const Palette& palette, std::uint64_t work) {
+  recorder_.RecordFrame(pixels, palette);
+  ++framesRecorded_;
+  lastFrameWork_ = work;
+  lastFramePalette_ = palette;
+}
+
+void RecordingBackend::ShowAt(double now) {
+  now_ = std::max(now_, now);
+  if (!sampling_) return;
+  // Sample k is at paintingStart_ + k / rate, computed from k each time so that no
+  // rounding builds up over the painting.
+  while (paintingStart_ + static_cast<double>(nextSample_) / RECORDED_FRAMES_PER_SECOND < now_) {
+    Record(shownPixels_, shownPalette_, shownWork_);
+    ++paintingFrames_;
+    ++nextSample_;
+  }
+  shownPixels_ = display_->Pixels();
+  shownPalette_ = display_->CurrentPalette();
+  shownWork_ = display_->Work();
+}
+
+std::uint64_t RecordingBackend::Pace() {
+  if (!painting_) return PaintingPacer::UNPACED_CALL_INTERVAL;
+  const PaceDecision decision = paintingPacer_.OnWork(display_->Work(), now_);
+  ShowAt(decision.sleepUntil);
+  return decision.nextCallIn;
+}
+
+void RecordingBackend::PaintingStepBegins(const StepPlan& step) {
+  if (!sampling_ && !painting_ && start_ == RecordingStart::Painting) {
+    sampling_ = true;
+    paintingStart_ = now_;
+  }
+  ShowAt(now_);
+  ShowAt(paintingPacer_.StepBegins(step, now_, display_->Work()));
+  painting_ = true;
+}
+
+void RecordingBackend::EruptionReady() {
+  if (painting_) {
+    ShowAt(now_);
+    ShowAt(paintingPacer_.PaintingEnds(now_));
+    painting_ = false;
+  }
+  sampling_ = false;
+  HeadlessBackend::EruptionReady();
+}
+
+void RecordingBackend::AfterCycleKeyRead(std::uint64_t cycle) {
+  now_ += 1.0 / ERUPTION_CYCLES_PER_SECOND;
+  Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
+  HeadlessBackend::AfterCycleKeyRead(cycle);
+}
+
+void RecordingBackend::RunEnds() {
+  ShowAt(now_);
+  sampling_ = false;
+  const bool changed = display_->Work() != lastFrameWork_ || display_->CurrentPalette() != lastFramePalette_;
+  if (framesRecorded_ == 0 || changed) Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
+}
