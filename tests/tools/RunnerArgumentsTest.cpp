@@ -139,6 +139,13 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--cycles"}), "--cycles"},
       {WithClock({"--dump"}), "--dump"},
       {WithClock({"--png"}), "--png"},
+      {WithClock({"--gif"}), "--gif"},
+      // The recording's start, only in the joined form and only with a recording.
+      {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
+      {WithClock({"--gif", "a.gif", "--gif-start="}), "--gif-start"},
+      {WithClock({"--gif", "a.gif", "--gif-start", "eruption"}), "--gif-start"},
+      {WithClock({"--gif", "a.gif", "--gif-start=Eruption"}), "Eruption"},
+      {WithClock({"--gif-start=eruption"}), "--gif FILE"},
   };
   for (const BadArguments& bad : cases) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -157,6 +164,7 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {{"--clock", "86399.999999"}, "86399.999999"},
       {WithClock({"--keys", "\xc4\x97"}), "--keys"},
       {WithClock({"--png"}), "--png"},
+      {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
   };
   for (const BadArguments& bad : launched) {
     SCOPED_TRACE(Describe(bad.arguments));
