@@ -7,6 +7,11 @@
 namespace {
 
 constexpr int COLOUR_RESOLUTION_BITS = 8;
+// Pixels of a frame's area that show the colour they showed already are left transparent:
+// runs of them cost the encoder and the file next to nothing. The index after the 16
+// colours stands for them, so every colour table holds 32 entries.
+constexpr GifPixelType UNCHANGED = PALETTE_SIZE;
+constexpr int TABLE_SIZE = 2 * PALETTE_SIZE;
 
 int WriteToStream(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* stream = static_cast<std::FILE*>(gif->UserData);
@@ -17,7 +22,15 @@ bool SameColour(const GifColorType& a, const GifColorType& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
 
-// The smallest rectangle holding every pixel whose colour differs; width 0 when none does.
+using Colours = std::array<GifColorType, PALETTE_SIZE>;
+
+ColorMapObject* ColourTable(const Colours& colours) {
+  std::array<GifColorType, TABLE_SIZE> table{};
+  std::copy(colours.begin(), colours.end(), table.begin());
+  return GifMakeMapObject(TABLE_SIZE, table.data());
+}
+
+// A rectangle of the screen; width 0 when empty.
 struct Area {
   int left = 0, top = 0, width = 0, height = 0;
 };
@@ -44,16 +57,23 @@ bool DifferingColumns(const std::uint8_t* before, const std::uint8_t* now, int& 
   return true;
 }
 
-Area ChangedColours(const PixelGrid& before, const std::array<GifColorType, PALETTE_SIZE>& coloursBefore,
-                    const PixelGrid& now, const std::array<GifColorType, PALETTE_SIZE>& coloursNow) {
-  // Which attribute before and which now show the same colour: with one palette that is
-  // equal attributes, after a palette change it may be any pair.
-  std::array<std::array<bool, PALETTE_SIZE>, PALETTE_SIZE> same{};
-  bool samePalette = true;
+// Which attribute before and which now show the same colour: with one palette that is
+// equal attributes, after a palette change it may be any pair.
+using SameColours = std::array<std::array<bool, PALETTE_SIZE>, PALETTE_SIZE>;
+
+SameColours SameColoursOf(const Colours& before, const Colours& now) {
+  SameColours same{};
   for (int a = 0; a < PALETTE_SIZE; ++a) {
-    samePalette = samePalette && SameColour(coloursBefore[a], coloursNow[a]);
-    for (int b = 0; b < PALETTE_SIZE; ++b) same[a][b] = SameColour(coloursBefore[a], coloursNow[b]);
+    for (int b = 0; b < PALETTE_SIZE; ++b) same[a][b] = SameColour(before[a], now[b]);
   }
+  return same;
+}
+
+Area ChangedColours(const PixelGrid& before, const Colours& coloursBefore, const PixelGrid& now,
+                    const Colours& coloursNow) {
+  const SameColours same = SameColoursOf(coloursBefore, coloursNow);
+  bool samePalette = true;
+  for (int a = 0; a < PALETTE_SIZE; ++a) samePalette = samePalette && same[a][a];
   auto rowChanged = [&](int y, int& first, int& last) {
     const std::uint8_t* rowBefore = before.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
     const std::uint8_t* rowNow = now.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
@@ -78,6 +98,46 @@ Area ChangedColours(const PixelGrid& before, const std::array<GifColorType, PALE
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// One frame: its timing, then the area's attributes, in the global colours or its own.
+// `before` is null for the first frame, which has nothing to leave as it was.
+bool PutFrame(GifFileType* gif, const PixelGrid& pixels, const Colours& colours, const Colours& globalColours,
+              const PixelGrid* before, const SameColours& same, const Area& area, int delay) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = before ? UNCHANGED : NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_ERROR) return false;
+
+  const bool ownColours = !std::equal(colours.begin(), colours.end(), globalColours.begin(), SameColour);
+  ColorMapObject* localMap = ownColours ? ColourTable(colours) : nullptr;
+  bool failed = (ownColours && !localMap) ||
+                EGifPutImageDesc(gif, area.left, area.top, area.width, area.height, false, localMap) == GIF_ERROR;
+  if (localMap) GifFreeMapObject(localMap);
+  bool samePalette = true;
+  for (int a = 0; a < PALETTE_SIZE; ++a) samePalette = samePalette && same[a][a];
+  std::vector<GifPixelType> line(static_cast<std::size_t>(area.width));
+  for (int y = area.top; y < area.top + area.height && !failed; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + area.left;
+    const std::uint8_t* row = pixels.data() + start;
+    if (before) {
+      const std::uint8_t* rowBefore = before->data() + start;
+      if (samePalette) {
+        // Written without the table so that the compiler can do many pixels at once.
+        for (int x = 0; x < area.width; ++x) line[x] = rowBefore[x] == row[x] ? UNCHANGED : row[x];
+      } else {
+        for (int x = 0; x < area.width; ++x) line[x] = same[rowBefore[x] & 15][row[x] & 15] ? UNCHANGED : row[x];
+      }
+    } else {
+      std::copy(row, row + area.width, line.begin());
+    }
+    failed = EGifPutLine(gif, line.data(), area.width) == GIF_ERROR;
+  }
+  return !failed;
+}
+
 }  // namespace
 
 GifRecording::GifRecording(const std::string& path) : file_(path) {
@@ -93,7 +153,7 @@ GifRecording::~GifRecording() {
 
 void GifRecording::Start(const Colours& colours) {
   globalColours_ = colours;
-  ColorMapObject* map = GifMakeMapObject(PALETTE_SIZE, colours.data());
+  ColorMapObject* map = ColourTable(colours);
   EGifSetGifVersion(gif_, true);
   failed_ = !map || EGifPutScreenDesc(gif_, SCREEN_WIDTH, SCREEN_HEIGHT, COLOUR_RESOLUTION_BITS, 0, map) == GIF_ERROR;
   if (map) GifFreeMapObject(map);
@@ -116,42 +176,25 @@ void GifRecording::RecordFrame(const PixelGrid& pixels, const Palette& palette) 
   }
   if (frames_ == 0) Start(colours);
   if (failed_) return;
-  PutFrame(pixels, colours);
-  previousPixels_ = pixels;
-  previousColours_ = colours;
-  ++frames_;
-}
-
-void GifRecording::PutFrame(const PixelGrid& pixels, const Colours& colours) {
+  const bool samePalette = frames_ > 0 && std::equal(colours.begin(), colours.end(), previousColours_.begin(), SameColour);
   Area area{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
   if (frames_ > 0) area = ChangedColours(previousPixels_, previousColours_, pixels, colours);
   // A frame that changes nothing still takes its place in time: one pixel, as it was.
   if (area.width == 0) area = {0, 0, 1, 1};
-
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = FrameDelayHundredths(frames_);
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_ERROR) {
-    failed_ = true;
-    return;
+  failed_ = !PutFrame(gif_, pixels, colours, globalColours_, frames_ > 0 ? &previousPixels_ : nullptr,
+                      SameColoursOf(previousColours_, colours), area, FrameDelayHundredths(frames_));
+  // With one palette the attributes outside the area are the same as before, and copying
+  // the whole screen per frame would cost about as much as encoding the area.
+  if (samePalette) {
+    for (int y = area.top; y < area.top + area.height; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + area.left;
+      std::copy(pixels.begin() + start, pixels.begin() + start + area.width, previousPixels_.begin() + start);
+    }
+  } else {
+    previousPixels_ = pixels;
   }
-
-  const bool ownColours = !std::equal(colours.begin(), colours.end(), globalColours_.begin(), SameColour);
-  ColorMapObject* localMap = ownColours ? GifMakeMapObject(PALETTE_SIZE, colours.data()) : nullptr;
-  failed_ = (ownColours && !localMap) ||
-            EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, localMap) == GIF_ERROR;
-  if (localMap) GifFreeMapObject(localMap);
-  // giflib masks the line it is given in place, so it gets a copy.
-  std::vector<GifPixelType> line(static_cast<std::size_t>(area.width));
-  for (int y = area.top; y < area.top + area.height && !failed_; ++y) {
-    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH + area.left;
-    std::copy(row, row + area.width, line.begin());
-    failed_ = EGifPutLine(gif_, line.data(), area.width) == GIF_ERROR;
-  }
+  previousColours_ = colours;
+  ++frames_;
 }
 
 bool GifRecording::Finish() {

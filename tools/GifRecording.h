@@ -3,7 +3,8 @@
 // colours of its palette at that moment (six-bit components widened as in the PNG), in
 // the file's global colour table when they are the first frame's and in a table of the
 // frame's own where they differ. Each frame after the first stores only the rectangle
-// whose colours changed since the frame before; the rest stays from it.
+// whose colours changed since the frame before, and in it leaves the pixels that kept
+// their colour transparent; everything else stays from the frames before.
 // The file is written safely (tools/SafeFile.h): it appears only once Finish() succeeds.
 #include <gif_lib.h>
 
@@ -37,7 +38,6 @@ class GifRecording : public FrameRecorder {
   using Colours = std::array<GifColorType, PALETTE_SIZE>;
 
   void Start(const Colours& colours);
-  void PutFrame(const PixelGrid& pixels, const Colours& colours);
 
   SafeFile file_;
   GifFileType* gif_ = nullptr;

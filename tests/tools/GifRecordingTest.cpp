@@ -1,5 +1,5 @@
 // The runner's --gif, decoded with giflib and played back as a viewer would: every frame
-// laid over the ones before it.
+// laid over the ones before it, its transparent pixels showing what was there.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -72,9 +72,14 @@ Playback Play(const std::string& path) {
     EXPECT_TRUE(desc.Left >= 0 && desc.Top >= 0 && desc.Left + desc.Width <= SCREEN_WIDTH &&
                 desc.Top + desc.Height <= SCREEN_HEIGHT)
         << "frame " << i;
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
     for (int y = 0; y < desc.Height; ++y) {
       for (int x = 0; x < desc.Width; ++x) {
-        const GifColorType& colour = map->Colors[image.RasterBits[y * desc.Width + x]];
+        const int index = image.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
+        EXPECT_LT(index, PALETTE_SIZE) << "frame " << i;
+        const GifColorType& colour = map->Colors[index];
         const std::size_t at = (static_cast<std::size_t>(desc.Top + y) * SCREEN_WIDTH + desc.Left + x) * 3;
         canvas[at] = colour.Red;
         canvas[at + 1] = colour.Green;
@@ -82,10 +87,11 @@ Playback Play(const std::string& path) {
       }
     }
     playback.frames.push_back(canvas);
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
     EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT) << "frame " << i;
-    EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR) << "frame " << i;
+    // The first frame is the whole screen; later ones may leave pixels as they were.
+    if (i == 0) {
+      EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+    }
     playback.delays.push_back(control.DelayTime);
     playback.ownColours.push_back(desc.ColorMap != nullptr);
     for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
