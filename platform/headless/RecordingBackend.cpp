@@ -28,6 +28,9 @@ void RecordingBackend::ShowAt(double now) {
 }
 
 std::uint64_t RecordingBackend::Pace() {
+  // As the window: the eruption is paced by its cycles alone; before the painting the
+  // calls go on, so that the painting's first work is paced.
+  if (erupting_) return NEVER_AGAIN;
   if (!painting_) return PaintingPacer::UNPACED_CALL_INTERVAL;
   const PaceDecision decision = paintingPacer_.OnWork(display_->Work(), now_);
   ShowAt(decision.sleepUntil);
@@ -51,6 +54,7 @@ void RecordingBackend::EruptionReady() {
     painting_ = false;
   }
   sampling_ = false;
+  erupting_ = true;
   HeadlessBackend::EruptionReady();
 }
 

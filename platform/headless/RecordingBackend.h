@@ -49,6 +49,7 @@ class RecordingBackend : public HeadlessBackend {
   FrameRecorder& recorder_;
   PaintingPacer paintingPacer_;
   bool painting_ = false;
+  bool erupting_ = false;
   double now_ = 0;
 
   bool sampling_ = false;          // painting frames are being taken
