@@ -176,7 +176,8 @@ void GifRecording::RecordFrame(const PixelGrid& pixels, const Palette& palette) 
   }
   if (frames_ == 0) Start(colours);
   if (failed_) return;
-  const bool samePalette = frames_ > 0 && std::equal(colours.begin(), colours.end(), previousColours_.begin(), SameColour);
+  const bool samePalette =
+      frames_ > 0 && std::equal(colours.begin(), colours.end(), previousColours_.begin(), SameColour);
   Area area{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
   if (frames_ > 0) area = ChangedColours(previousPixels_, previousColours_, pixels, colours);
   // A frame that changes nothing still takes its place in time: one pixel, as it was.

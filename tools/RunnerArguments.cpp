@@ -65,8 +65,8 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
       options.gifFromEruption = true;
       continue;
     }
-    const bool known = option == "--clock" || option == "--keys" || option == "--at" ||
-                       option == "--cycles" || option == "--dump" || option == "--png" || option == "--gif";
+    const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--cycles" ||
+                       option == "--dump" || option == "--png" || option == "--gif";
     if (!known) return "unknown argument '" + option + "'";
     if (i + 1 >= arguments.size()) return "missing value after " + option;
     const std::string& value = arguments[++i];

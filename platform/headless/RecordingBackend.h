@@ -52,8 +52,8 @@ class RecordingBackend : public HeadlessBackend {
   bool erupting_ = false;
   double now_ = 0;
 
-  bool sampling_ = false;          // painting frames are being taken
-  std::uint64_t nextSample_ = 0;   // index of the next painting sample from the first step
+  bool sampling_ = false;         // painting frames are being taken
+  std::uint64_t nextSample_ = 0;  // index of the next painting sample from the first step
   double paintingStart_ = 0;
   PixelGrid shownPixels_{};
   Palette shownPalette_{};
