@@ -98,6 +98,26 @@ Area ChangedColours(const PixelGrid& before, const Colours& coloursBefore, const
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// line[x] = now[x], or UNCHANGED where it equals before[x]; attributes are 0..15. Eight
+// pixels at a time: this runs over every pixel of every frame's area.
+void MarkUnchanged(const std::uint8_t* before, const std::uint8_t* now, int width, GifPixelType* line) {
+  constexpr std::uint64_t LOW_BITS = 0x0101010101010101u;
+  constexpr int WORD = sizeof(std::uint64_t);
+  int x = 0;
+  for (; x + WORD <= width; x += WORD) {
+    std::uint64_t wordBefore, wordNow;
+    std::memcpy(&wordBefore, before + x, WORD);
+    std::memcpy(&wordNow, now + x, WORD);
+    // 1 in each byte whose four attribute bits differ, then that byte all ones.
+    const std::uint64_t differ = wordBefore ^ wordNow;
+    const std::uint64_t changed = (differ | differ >> 1 | differ >> 2 | differ >> 3) & LOW_BITS;
+    const std::uint64_t keep = changed * 0xFF;
+    const std::uint64_t marked = (wordNow & keep) | (LOW_BITS * UNCHANGED & ~keep);
+    std::memcpy(line + x, &marked, WORD);
+  }
+  for (; x < width; ++x) line[x] = before[x] == now[x] ? UNCHANGED : now[x];
+}
+
 // One frame: its timing, then the area's attributes, in the global colours or its own.
 // `before` is null for the first frame, which has nothing to leave as it was.
 bool PutFrame(GifFileType* gif, const PixelGrid& pixels, const Colours& colours, const Colours& globalColours,
@@ -125,8 +145,7 @@ bool PutFrame(GifFileType* gif, const PixelGrid& pixels, const Colours& colours,
     if (before) {
       const std::uint8_t* rowBefore = before->data() + start;
       if (samePalette) {
-        // Written without the table so that the compiler can do many pixels at once.
-        for (int x = 0; x < area.width; ++x) line[x] = rowBefore[x] == row[x] ? UNCHANGED : row[x];
+        MarkUnchanged(rowBefore, row, area.width, line.data());
       } else {
         for (int x = 0; x < area.width; ++x) line[x] = same[rowBefore[x] & 15][row[x] & 15] ? UNCHANGED : row[x];
       }
