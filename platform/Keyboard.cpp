@@ -3,17 +3,20 @@
 #include "platform/Backend.h"
 
 bool KeyQueue::Push(KeyString key) {
-  if (key.Empty() || count_ + key.length > static_cast<int>(slots_.size())) return false;
+  if (key.Empty() || keys_ == CAPACITY) return false;
   for (int i = 0; i < key.length; ++i) {
     const int tail = (head_ + count_) % static_cast<int>(slots_.size());
     slots_[tail] = {key.bytes[i], i == 0 && key.length == 2};
     ++count_;
   }
+  ++keys_;
   return true;
 }
 
 std::uint8_t KeyQueue::PopByte() {
   const std::uint8_t byte = slots_[head_].byte;
+  // The lead 0 of a two-byte key leaves its code behind as a key: the count stays.
+  if (!slots_[head_].startsExtended || count_ == 1) --keys_;
   head_ = (head_ + 1) % static_cast<int>(slots_.size());
   --count_;
   return byte;

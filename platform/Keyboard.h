@@ -21,17 +21,22 @@ struct KeyString {
   friend bool operator==(const KeyString& a, const KeyString& b) { return a.View() == b.View(); }
 };
 
-// A bounded queue: keys beyond its capacity are dropped, so typing never blocks.
+// A bounded queue: keys beyond its capacity are dropped, so typing never blocks. It holds
+// CAPACITY keys whatever their length, so an arrow costs as much room as a letter.
 class KeyQueue {
  public:
   static constexpr int CAPACITY = 64;  // keys, each of one or two bytes
 
   bool Push(KeyString key);  // false when the key was dropped (queue full or empty key)
   bool Empty() const { return count_ == 0; }
-  int Size() const { return count_; }  // bytes waiting
-  KeyString PopKey();                  // the oldest key, whole
-  std::uint8_t PopByte();              // only its first byte; the rest stays queued
-  void Clear() { count_ = 0; }
+  int Size() const { return keys_; }  // keys waiting
+  KeyString PopKey();                 // the oldest key, whole
+  // Only its first byte; the rest of a two-byte key stays queued as a key of its own.
+  std::uint8_t PopByte();
+  void Clear() {
+    count_ = 0;
+    keys_ = 0;
+  }
 
  private:
   // One slot per byte; `startsExtended` marks the 0 that leads a two-byte key.
@@ -41,7 +46,8 @@ class KeyQueue {
   };
   std::array<Slot, CAPACITY * 2> slots_{};
   int head_ = 0;
-  int count_ = 0;
+  int count_ = 0;  // bytes
+  int keys_ = 0;
 };
 
 class Keyboard {

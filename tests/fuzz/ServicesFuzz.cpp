@@ -85,7 +85,6 @@ class Session {
     display_.SetGraphicsMode();
     keyboard_.Queue().Clear();
     model_.clear();
-    queuedBytes_ = 0;
     CheckInvariants();
     while (input.remaining_bytes() > 0) {
       Step(input);
@@ -285,12 +284,9 @@ class Session {
       case 12: Circle(input); break;
       case 13: {
         const KeyString key = Key(input);
-        const bool room = queuedBytes_ + key.length <= KeyQueue::CAPACITY * 2;
+        const bool room = key.length > 0 && model_.size() < static_cast<std::size_t>(KeyQueue::CAPACITY);
         if (keyboard_.Queue().Push(key) != room) Fail("the key queue took or dropped a key wrongly");
-        if (room) {
-          model_.push_back(key);
-          queuedBytes_ += key.length;
-        }
+        if (room) model_.push_back(key);
         break;
       }
       case 14: {
@@ -299,7 +295,6 @@ class Session {
           if (!key.Empty()) Fail("PollKey returned a key from an empty queue");
         } else {
           if (!(key == model_.front())) Fail("PollKey returned keys out of order");
-          queuedBytes_ -= model_.front().length;
           model_.pop_front();
         }
         break;
@@ -312,7 +307,6 @@ class Session {
           if (model_.empty()) Fail("WaitKey returned a key from an empty queue");
           KeyString& front = model_.front();
           if (byte != front.bytes[0]) Fail("WaitKey returned the wrong byte");
-          --queuedBytes_;
           if (front.length == 2) {
             front = KeyString::Character(front.bytes[1]);
           } else {
@@ -333,7 +327,6 @@ class Session {
         }
         if (ended == model_.empty()) Fail("a poll ended the program wrongly");
         if (ended) {
-          queuedBytes_ -= model_.front().length;
           model_.pop_front();
         }
         break;
@@ -412,7 +405,7 @@ class Session {
       Fail("the text cursor left the screen");
     }
     if (display_.TextColour() < 0 || display_.TextColour() > 15) Fail("the text colour left 0..15");
-    if (keyboard_.Queue().Size() != queuedBytes_) Fail("the key queue lost or gained bytes");
+    if (keyboard_.Queue().Size() != static_cast<int>(model_.size())) Fail("the key queue lost or gained keys");
   }
 
   FuzzBackend backend_;
@@ -421,7 +414,6 @@ class Session {
   Keyboard keyboard_;
   PixelGrid before_{};
   std::deque<KeyString> model_;
-  int queuedBytes_ = 0;
   // The comparison screens keep their own count, apart from the screen under test.
   Activity forwardActivity_{backend_};
   Activity backwardActivity_{backend_};

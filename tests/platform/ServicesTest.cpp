@@ -99,16 +99,33 @@ TEST(Keyboard, WaitKeyTakesOnlyTheFirstByteOfATwoByteKey) {
   EXPECT_EQ(keyboard.WaitKey(), RIGHT_ARROW);
 }
 
-TEST(Keyboard, QueueDropsKeysBeyondItsCapacity) {
+TEST(Keyboard, QueueHoldsCapacityKeysOfEitherLength) {
+  const KeyString letter = KeyString::Character('k');
+  const KeyString arrow = KeyString::Extended(72);
+  struct Fill {
+    const char* name;
+    KeyString even;  // the keys pushed at even and odd places
+    KeyString odd;
+  };
+  for (const Fill& fill : {Fill{"letters", letter, letter}, Fill{"arrows", arrow, arrow}, Fill{"mixed", letter, arrow}}) {
+    KeyQueue queue;
+    for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_TRUE(queue.Push(i % 2 ? fill.odd : fill.even)) << fill.name << i;
+    EXPECT_EQ(queue.Size(), KeyQueue::CAPACITY) << fill.name;
+    EXPECT_FALSE(queue.Push(letter)) << fill.name;
+    EXPECT_FALSE(queue.Push(arrow)) << fill.name;
+    for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_EQ(queue.PopKey(), i % 2 ? fill.odd : fill.even) << fill.name << i;
+    EXPECT_TRUE(queue.Empty()) << fill.name;
+  }
+}
+
+TEST(Keyboard, FirstByteOfAnArrowTakenLeavesItsCodeAsAKey) {
   KeyQueue queue;
-  for (int i = 0; i < KeyQueue::CAPACITY * 2; ++i) queue.Push(KeyString::Character('k'));
+  for (int i = 0; i < KeyQueue::CAPACITY; ++i) queue.Push(KeyString::Extended(72));
+  EXPECT_EQ(queue.PopByte(), 0);
+  EXPECT_EQ(queue.Size(), KeyQueue::CAPACITY) << "the code left behind is a key of its own";
   EXPECT_FALSE(queue.Push(KeyString::Character('x')));
-  EXPECT_EQ(queue.Size(), KeyQueue::CAPACITY * 2);
-  queue.Clear();
-  for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_TRUE(queue.Push(KeyString::Extended(72)));
-  EXPECT_FALSE(queue.Push(KeyString::Character('x')));
-  for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_EQ(queue.PopKey(), KeyString::Extended(72));
-  EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(queue.PopKey(), KeyString::Character(72));
+  EXPECT_TRUE(queue.Push(KeyString::Character('x')));
 }
 
 TEST(Keyboard, WaitKeyOnAnEmptyHeadlessQueueStopsTheRun) {

@@ -176,7 +176,7 @@ class SoakBackend : public HeadlessBackend {
   std::mt19937_64 randomKeys_;
   // The keys waiting in the program's queue, in order; a fixed ring like the queue
   // itself, so that the soak allocates nothing while it runs.
-  std::array<KeyString, KeyQueue::CAPACITY * 2> queued_{};
+  std::array<KeyString, KeyQueue::CAPACITY> queued_{};
   std::size_t queuedHead_ = 0;
   std::size_t queuedCount_ = 0;
   float fire_ = -1;
