@@ -41,6 +41,8 @@ inline std::uint8_t ControlCode(char32_t letter) {
 
 inline bool IsLetter(char32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
-// Takes one code point of UTF-8 from the front of `text`; a malformed byte is taken alone
-// and gives NOT_A_CODE_POINT, so that broken text still advances.
+// Takes one code point of UTF-8 from the front of `text`. A byte that does not begin a
+// well-formed sequence (a stray or missing continuation, an overlong form, a surrogate,
+// a value above U+10FFFF) is taken alone and gives NOT_A_CODE_POINT, so that broken
+// text still advances; CharacterByte makes it the substitute byte.
 char32_t TakeCodePoint(std::string_view& text);
