@@ -2,6 +2,7 @@
 // what the screen shows when the run stops; with --gif also the run as a window shows it.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ const char* ReasonName(StopReason reason) {
     case StopReason::WaitKey: return "waitkey";
   }
   return "end";
+}
+
+using PictureWriter = bool (*)(const Display&, const std::string&, std::string*);
+
+bool Write(PictureWriter writer, const std::string& path, const Display& display) {
+  std::string reason;
+  if (path.empty() || writer(display, path, &reason)) return true;
+  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", path.c_str(), reason.c_str());
+  return false;
 }
 
 }  // namespace
@@ -72,12 +82,7 @@ int main(int argc, char** argv) {
   if (recording) recording->RunEnds();
 
   const Display& display = program->services.display;
-  if (!options.dumpPath.empty() && !WriteDump(display, options.dumpPath)) {
-    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.dumpPath.c_str());
-    return 1;
-  }
-  if (!options.pngPath.empty() && !WritePng(display, options.pngPath)) {
-    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.pngPath.c_str());
+  if (!Write(WriteDump, options.dumpPath, display) || !Write(WritePng, options.pngPath, display)) {
     return 1;
   }
   if (gif && !gif->Finish()) {

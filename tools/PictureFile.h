@@ -1,12 +1,15 @@
 #pragma once
-// The screen written to a file, for comparing runs exactly and for looking at them.
+// The screen written to a file, for comparing runs exactly and for looking at them. Both
+// write through SafeFile: a file that cannot be written whole leaves any earlier file of
+// that name untouched.
 #include <string>
 
 class Display;
 
 // 640 x 480 attribute bytes, row-major, then the palette in force as 16 x (red, green,
-// blue) six-bit values: 307,248 bytes. False when the file cannot be written.
-bool WriteDump(const Display& display, const std::string& path);
+// blue) six-bit values: 307,248 bytes. False when it could not be written whole, and
+// then `reason`, when given, says why.
+bool WriteDump(const Display& display, const std::string& path, std::string* reason = nullptr);
 
 // The same picture as an 8-bit RGB PNG.
-bool WritePng(const Display& display, const std::string& path);
+bool WritePng(const Display& display, const std::string& path, std::string* reason = nullptr);
