@@ -22,6 +22,8 @@ const char* ReasonName(StopReason reason) {
     case StopReason::Cycles: return "cycles";
     case StopReason::End: return "end";
     case StopReason::WaitKey: return "waitkey";
+    case StopReason::ClockRunOut: return "clock";
+    case StopReason::NeverEnds: return "never";
   }
   return "end";
 }
@@ -80,6 +82,13 @@ int main(int argc, char** argv) {
     reason = stop.reason;
   }
   if (recording) recording->RunEnds();
+
+  if (reason == StopReason::NeverEnds) {
+    // Its picture would be whatever cycle the run happened to be stopped at.
+    std::fprintf(stderr,
+                 "ugnikalnis-headless: the eruption would run for ever: no --cycles, and no key left to end it\n");
+    return BAD_ARGUMENTS;
+  }
 
   const Display& display = program->services.display;
   if (!Write(WriteDump, options.dumpPath, display) || !Write(WritePng, options.pngPath, display)) {

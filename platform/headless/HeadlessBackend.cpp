@@ -16,15 +16,27 @@ void HeadlessBackend::IdleForKey() {
 }
 
 float HeadlessBackend::SecondsSinceMidnight(bool /*waiting*/) {
-  if (script_.clockReadings.empty()) return 0.0f;
-  const auto last = script_.clockReadings.size() - 1;
-  const auto index = std::min<std::size_t>(static_cast<std::size_t>(readingsTaken_), last);
-  ++readingsTaken_;
-  return script_.clockReadings[index];
+  // Repeating the last reading would leave a loop that watches the clock spinning for
+  // ever; a script that runs out has said all it knows about the time.
+  if (static_cast<std::size_t>(readingsTaken_) >= script_.clockReadings.size()) {
+    throw RunStopped{StopReason::ClockRunOut};
+  }
+  return script_.clockReadings[static_cast<std::size_t>(readingsTaken_++)];
+}
+
+bool HeadlessBackend::KeysStillToCome(std::uint64_t cycle) const {
+  return std::any_of(script_.cycleKeys.begin(), script_.cycleKeys.end(),
+                     [cycle](const auto& scripted) { return scripted.first > cycle; });
+}
+
+void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {
+  // Only a key can end an eruption without a stop cycle.
+  if (!script_.stopAfterCycle && keys_->Empty() && !KeysStillToCome(cycle)) throw RunStopped{StopReason::NeverEnds};
 }
 
 void HeadlessBackend::EruptionReady() {
   if (script_.stopAfterCycle == 0u) throw RunStopped{StopReason::Cycles};
+  StopIfEndless(0);
 }
 
 void HeadlessBackend::BeforeCycleKeyRead(std::uint64_t cycle) {
@@ -35,4 +47,5 @@ void HeadlessBackend::BeforeCycleKeyRead(std::uint64_t cycle) {
 
 void HeadlessBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   if (script_.stopAfterCycle == cycle) throw RunStopped{StopReason::Cycles};
+  StopIfEndless(cycle);
 }

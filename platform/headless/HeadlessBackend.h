@@ -1,8 +1,9 @@
 #pragma once
 // A backend without a screen: keys and clock readings come from a script, nothing is
 // shown and nothing is paced. Tests and the headless runner use it. A run stops (throws
-// RunStopped) where it would otherwise wait for input that can never come, or at the
-// eruption cycle the script asks for.
+// RunStopped) at the eruption cycle the script asks for, and wherever it would otherwise
+// wait or run for ever: a wait for a key that can never come, a clock reading beyond the
+// script, or an eruption with no stop cycle, an empty queue and no key still to come.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -11,7 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Keyboard.h"
 
-enum class StopReason { Cycles, End, WaitKey };
+enum class StopReason { Cycles, End, WaitKey, ClockRunOut, NeverEnds };
 
 struct RunStopped {
   StopReason reason;
@@ -20,9 +21,17 @@ struct RunStopped {
 struct HeadlessScript {
   std::vector<KeyString> startKeys;                          // waiting before the start
   std::vector<std::pair<std::uint64_t, KeyString>> cycleKeys;  // queued before cycle C's key read
-  std::vector<float> clockReadings;  // one per reading; the last one repeats
+  std::vector<float> clockReadings;  // one per reading; a reading beyond them stops the run
   std::optional<std::uint64_t> stopAfterCycle;  // 0: just before the first frame
 };
+
+// For code that runs eruption cycles one by one itself and stops where it likes (tests,
+// benchmarks): a stop cycle that never comes, so an empty queue does not end the run.
+inline HeadlessScript CyclesDrivenByCaller() {
+  HeadlessScript script;
+  script.stopAfterCycle = NEVER_AGAIN;
+  return script;
+}
 
 class HeadlessBackend : public Backend {
  public:
@@ -39,10 +48,17 @@ class HeadlessBackend : public Backend {
   int ClockReadingsTaken() const { return readingsTaken_; }
 
  protected:
+  // Whether the script still holds a key for after the key read of `cycle` (0: before
+  // the first). A backend with more sources of keys adds its own.
+  virtual bool KeysStillToCome(std::uint64_t cycle) const;
+
   KeyQueue* keys_ = nullptr;
   const Display* display_ = nullptr;
 
  private:
+  // Stops an eruption that nothing could ever end.
+  void StopIfEndless(std::uint64_t cycle) const;
+
   HeadlessScript script_;
   int readingsTaken_ = 0;
 };

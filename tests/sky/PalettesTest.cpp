@@ -41,7 +41,7 @@ TEST(Palettes, CalmAfterStartUpWhateverTheAnswers) {
   for (const char* answers : {"tt", "tn", "nt", "nn"}) {
     HeadlessScript script;
     script.startKeys = {KeyString::Character(answers[0]), KeyString::Character(answers[1])};
-    script.clockReadings = {45000.5f, 45002.0f};
+    script.clockReadings = {45000.5f, 45002.0f, 45002.0f};
     script.stopAfterCycle = 0;
     HeadlessBackend backend(script);
     auto program = std::make_unique<Program>(backend);

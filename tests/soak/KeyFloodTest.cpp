@@ -28,7 +28,7 @@ std::string FirstDifference(const PixelGrid& got, const PixelGrid& expected) {
 
 // The eruption as the main sequence starts it, after the calm palette, on its own screen.
 struct Eruption : HeadlessRun {
-  Eruption() {
+  Eruption() : HeadlessRun(CyclesDrivenByCaller()) {
     program->settings = EruptionStartSettings(1);
     SetPaletteCalm(display());
     FillLaunchTables(services(), program->eruption);

@@ -13,7 +13,7 @@ namespace {
 
 void EruptionFrames(benchmark::State& bench) {
   const bool fireAndSmoke = bench.range(0) != 0;
-  HeadlessBackend backend;
+  HeadlessBackend backend(CyclesDrivenByCaller());
   auto program = std::make_unique<Program>(backend);
   Services& services = program->services;
   EruptionSettings& settings = program->settings;
