@@ -1,6 +1,8 @@
 // Runs the picture without a screen, from a given clock reading and keys, and writes
 // what the screen shows when the run stops; with --gif also the run as a window shows it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,5 +104,10 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(program->eruption.cyclesRun),
               static_cast<unsigned long long>(program->eruption.framesStepped),
               static_cast<unsigned long long>(program->services.random.Draws()));
+  // The line is the run's report: one that never arrived is a failed run.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "ugnikalnis-headless: cannot print the stop line: %s\n", std::strerror(errno));
+    return 1;
+  }
   return 0;
 }
