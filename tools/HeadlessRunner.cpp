@@ -35,7 +35,7 @@ using PictureWriter = bool (*)(const Display&, const std::string&, std::string*)
 bool Write(PictureWriter writer, const std::string& path, const Display& display) {
   std::string reason;
   if (path.empty() || writer(display, path, &reason)) return true;
-  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", path.c_str(), reason.c_str());
+  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", ShownArgument(path).c_str(), reason.c_str());
   return false;
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     gif = std::make_unique<GifRecording>(options.gifPath);
     if (!gif->Opened()) {
-      std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.gifPath.c_str());
+      std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", ShownArgument(options.gifPath).c_str());
       return 1;
     }
   }
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (gif && !gif->Finish()) {
-    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", options.gifPath.c_str());
+    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", ShownArgument(options.gifPath).c_str());
     return 1;
   }
   std::printf("stopped: %s cycles=%llu frames=%llu draws=%llu\n", ReasonName(reason),

@@ -36,10 +36,38 @@ std::optional<std::vector<KeyString>> ParseKeyList(std::string_view list) {
 }
 
 std::string Bad(const std::string& option, const std::string& value, const char* expected) {
-  return "bad " + option + " '" + value + "': expected " + expected;
+  return "bad " + option + " '" + ShownArgument(value) + "': expected " + expected;
+}
+
+std::string HexEscape(unsigned char byte) {
+  constexpr char DIGITS[] = "0123456789abcdef";
+  return {'\\', 'x', DIGITS[byte >> 4], DIGITS[byte & 0xF]};
 }
 
 }  // namespace
+
+std::string ShownArgument(std::string_view argument) {
+  std::string shown;
+  while (!argument.empty()) {
+    const std::string_view rest = argument;
+    const char32_t code = TakeCodePoint(argument);
+    const std::string_view taken = rest.substr(0, rest.size() - argument.size());
+    if (code == '\n') {
+      shown += "\\n";
+    } else if (code == '\t') {
+      shown += "\\t";
+    } else if (code == '\r') {
+      shown += "\\r";
+    } else if (code == '\\') {
+      shown += "\\\\";
+    } else if (code == NOT_A_CODE_POINT || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      for (const char byte : taken) shown += HexEscape(static_cast<unsigned char>(byte));
+    } else {
+      shown += taken;
+    }
+  }
+  return shown;
+}
 
 std::optional<KeyString> ParseKeyToken(std::string_view token) {
   if (token == "space") return KeyString::Character(' ');
@@ -67,7 +95,7 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
     }
     const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--cycles" ||
                        option == "--dump" || option == "--png" || option == "--gif";
-    if (!known) return "unknown argument '" + option + "'";
+    if (!known) return "unknown argument '" + ShownArgument(option) + "'";
     if (i + 1 >= arguments.size()) return "missing value after " + option;
     const std::string& value = arguments[++i];
     if (option == "--clock") {

@@ -27,5 +27,10 @@ struct RunnerOptions {
 
 std::optional<KeyString> ParseKeyToken(std::string_view token);
 
+// An argument as it may be echoed in a one-line message: control characters (C0, DEL,
+// C1) and bytes that are not UTF-8 become escapes (\n, \t, \r, \\, \xHH), so that no
+// argument can break the line or drive the terminal.
+std::string ShownArgument(std::string_view argument);
+
 // The options, or a one-line message naming the bad argument.
 std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments);

@@ -246,3 +246,25 @@ TEST(RunnerArguments, KeysAtCyclesCountsAndFiles) {
   EXPECT_FALSE(Parse({"--clock", "1"}).cycles.has_value());
   EXPECT_EQ(Parse({"--clock", "1", "--cycles", "2600000"}).cycles, 2600000u);
 }
+
+TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\nb", "a\\nb"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"\t\r\\", "\\t\\r\\\\"},
+      {std::string("x\0y", 3), "x\\x00y"},
+      {"\x7f", "\\x7f"},
+      {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},  // the one-character CSI
+      {"\xff\xc1\xba", "\\xff\\xc1\\xba"},  // not UTF-8
+      {"\xc4\x97 ok", "\xc4\x97 ok"},       // printable text stays as it is
+  };
+  for (const auto& [argument, shown] : cases) {
+    EXPECT_EQ(ShownArgument(argument), shown);
+    const auto unknown = ParseRunnerArguments({argument});
+    ASSERT_TRUE(std::holds_alternative<std::string>(unknown));
+    EXPECT_EQ(std::get<std::string>(unknown), "unknown argument '" + shown + "'");
+    const auto badClock = ParseRunnerArguments({"--clock", argument});
+    ASSERT_TRUE(std::holds_alternative<std::string>(badClock));
+    EXPECT_NE(std::get<std::string>(badClock).find("'" + shown + "'"), std::string::npos) << std::get<std::string>(badClock);
+  }
+}
