@@ -7,25 +7,26 @@
 #include <string_view>
 
 #include "app/Program.h"
-#include "platform/Clock.h"
+#include "platform/web/ClockParameter.h"
 #include "platform/web/WebBackend.h"
 
-// The page's `clock` query parameter into `buffer`: its length, or -1 when there is none.
+// The page's `clock` query parameter: up to `size` - 1 bytes of it into `buffer`, and the
+// length of the whole value in UTF-8 (which may be more), or -1 when there is none.
 EM_JS(int, ugnikalnis_clock_parameter, (char* buffer, int size), {
   var value = new URLSearchParams(window.location.search).get("clock");
   if (value === null) return -1;
-  return stringToUTF8(value, buffer, size);
+  stringToUTF8(value, buffer, size);
+  return lengthBytesUTF8(value);
 });
 
 namespace {
 
-// A test fixes the seed reading with ?clock=S (seconds since midnight, digits and at most
-// one point), as the headless runner's --clock does. Anything else leaves the real clock.
 std::optional<float> ClockOverride() {
-  std::array<char, 32> buffer{};
+  std::array<char, CLOCK_PARAMETER_MAX_BYTES + 1> buffer{};
   const int length = ugnikalnis_clock_parameter(buffer.data(), static_cast<int>(buffer.size()));
-  if (length <= 0 || length >= static_cast<int>(buffer.size()) - 1) return std::nullopt;
-  return ParseClockReading(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+  // The rule is about the whole value: one cut to fit the buffer is refused, not read.
+  if (length < 0 || static_cast<std::size_t>(length) > CLOCK_PARAMETER_MAX_BYTES) return std::nullopt;
+  return ClockFromParameter(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
 }
 
 }  // namespace

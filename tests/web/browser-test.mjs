@@ -567,6 +567,22 @@ async function endsDuringPainting(browser, base, failures) {
   await page.close();
 }
 
+// A value the length rule refuses must leave the real clock, even where its first bytes
+// alone would read as a reading (the page once read 25 zeros, 45000 and é as 45000). The
+// real time of day gives the seed of 45000 only within 1/32 s of 12:30 or by a 16-bit
+// coincidence, so an equal picture means the cut value was read.
+async function refusesAValueCutByTheLengthRule(browser, base, dump, failures) {
+  const page = await browser.newPage();
+  await page.goto(`${base}/?clock=${"0".repeat(25)}45000%C3%A9`);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  await page.keyboard.press("t");
+  await page.keyboard.press("n");
+  await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+  const ready = await pagePixels(page, "eruption-ready");
+  if (compareWithDump(ready, dump).count === 0) failures.push("a ?clock= value longer than the rule allows was read");
+  await page.close();
+}
+
 async function main() {
   const settings = options();
   const site = normalize(settings.site);
@@ -594,6 +610,7 @@ async function main() {
       await phoneCase(browser, base, dump, phone, settings, failures);
     }
     await desktopAppCase(browser, base, settings, failures);
+    await refusesAValueCutByTheLengthRule(browser, base, runnerDump(settings.runner, "45000", ["t", "n"], folder), failures);
   } finally {
     await browser.close();
     server.close();
