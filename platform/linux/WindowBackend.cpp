@@ -258,16 +258,14 @@ void WindowBackend::PresentWhenChanged() {
 }
 
 void WindowBackend::ToggleFullScreen() {
-  fullScreen_ = !fullScreen_;
-  if (fullScreen_) {
+  if (!fullScreen_) {
     SDL_Rect desktop{};
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
       SDL_SetWindowPosition(window_, desktop.x, desktop.y);
       SDL_SetWindowSize(window_, desktop.w, desktop.h);
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
+  } else if (SDL_SetWindowFullscreen(window_, 0) == 0) {
     const SDL_Point size = WindowSize(SDL_GetWindowDisplayIndex(window_));
     SDL_SetWindowSize(window_, size.x, size.y);
     // SDL passes the minimum to the window manager only for a window that is not full
@@ -275,6 +273,9 @@ void WindowBackend::ToggleFullScreen() {
     SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  // The window's own state, not the wish: after a refused switch the next key asks for
+  // the same switch again, and the cursor follows what is really shown.
+  fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   ShowCursorForMode();
   resized_ = true;
 }
