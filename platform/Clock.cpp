@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -12,7 +13,10 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
   auto before = [seedReading](double seconds) {
     double reading = static_cast<double>(seedReading) - seconds;
     if (reading < 0) reading += 86400;
-    return static_cast<float>(reading);
+    // A moment just before midnight can round up to 86400 as a single, which the clock
+    // never reads: it reads the last single of the day instead.
+    const float single = static_cast<float>(reading);
+    return single < 86400.0f ? single : std::nextafter(86400.0f, 0.0f);
   };
   return {before(2.0), before(0.5), seedReading};
 }

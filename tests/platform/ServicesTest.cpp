@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <cmath>
 #include <string>
 
 #include "tests/fixtures/TestSupport.h"
@@ -49,6 +50,7 @@ TEST(Clock, TimeOfDayInHundredths) {
 }
 
 TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
+  const float LAST_OF_DAY = std::nextafter(86400.0f, 0.0f);
   struct Case {
     float seed;
     std::array<float, 3> readings;
@@ -56,8 +58,13 @@ TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
   const Case cases[] = {
       {45000.5f, {44998.5f, 45000.0f, 45000.5f}}, {2.0f, {0.0f, 1.5f, 2.0f}},         {1.0f, {86399.0f, 0.5f, 1.0f}},
       {0.25f, {86398.25f, 86399.75f, 0.25f}},     {0.0f, {86398.0f, 86399.5f, 0.0f}},
+      // A moment before midnight that rounds to 86400 as a single reads as the day's last.
+      {1.999999f, {LAST_OF_DAY, 1.499999f, 1.999999f}}, {0.4999999f, {86398.5f, LAST_OF_DAY, 0.4999999f}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
+    for (const float reading : ClockReadingsBeforeSeed(c.seed)) EXPECT_TRUE(reading >= 0.0f && reading < 86400.0f) << c.seed;
+  }
 }
 
 TEST(Clock, ParsesAReadingFixedInAdvance) {
