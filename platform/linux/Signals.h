@@ -2,7 +2,15 @@
 // The terminal's signals as requests the window acts on at its next hook: the handlers
 // only count, because nothing else is safe inside a signal handler. SIGINT is the break
 // key; SIGTERM and SIGHUP end the program in order.
+//
+// A window whose display does not answer (a stopped or hung X server) sleeps inside the
+// X library and never reaches its next hook, so a watchdog of its own keeps the signals'
+// promises: SIGTERM and SIGHUP end the process with status 0 within a second whatever the
+// display does, a second SIGINT ends it at once, and a first SIGINT ends it within a
+// second when no picture could be shown since (the break screen needs a display).
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 void InstallSignalHandlers();
 
@@ -10,3 +18,21 @@ void InstallSignalHandlers();
 int TakeInterruptRequests();
 // Whether SIGTERM or SIGHUP has been received.
 bool EndRequested();
+
+class SignalWatchdog {
+ public:
+  // Starts watching; InstallSignalHandlers must have run.
+  SignalWatchdog();
+  ~SignalWatchdog();
+  SignalWatchdog(const SignalWatchdog&) = delete;
+  SignalWatchdog& operator=(const SignalWatchdog&) = delete;
+
+  // A picture reached the display: the display answers.
+  void DisplayAnswered() { answers_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  void Watch();
+
+  std::atomic<std::uint64_t> answers_{0};
+  std::thread thread_;
+};

@@ -61,6 +61,7 @@ std::optional<std::string> WindowBackend::Open() {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallSignalHandlers();
+  watchdog_.emplace();
   // Left to itself SDL falls back to an invisible off-screen display, and the picture
   // would run unseen. Only real displays count, unless someone names a driver on purpose.
   // Without a runtime directory there can be no Wayland socket; asking would only make
@@ -221,6 +222,7 @@ void WindowBackend::Present() {
   const TargetArea part = whole ? TargetArea{0, 0, fit_.width, fit_.height}
                                 : scaler_->Reach(ChangedArea(display_->Pixels(), presentedPixels_));
   bool shown = true;
+  bool sent = false;  // something went to the display
   // The letterbox is black, drawn once per size; presents then touch only the picture.
   if (whole) SDL_FillRect(drawn, nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
   if (part.width > 0 && SDL_LockSurface(drawn) == 0) {
@@ -234,12 +236,15 @@ void WindowBackend::Present() {
     // A lost window needs all of it again, which the surface still holds.
     shown = whole || exposed_ ? SDL_UpdateWindowSurface(window_) == 0
                               : SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0;
+    sent = shown;
   } else if (part.width > 0) {
     shown = false;
   } else if (exposed_) {
-    shown = SDL_UpdateWindowSurface(window_) == 0;
+    shown = sent = SDL_UpdateWindowSurface(window_) == 0;
   }
   lastPresent_ = Now();
+  // On X an update waits for the display server to take it: the display answers.
+  if (sent) watchdog_->DisplayAnswered();
   if (!shown) return;
   presentedPixels_ = display_->Pixels();
   presentedWork_ = display_->Work();

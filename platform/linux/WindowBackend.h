@@ -5,8 +5,9 @@
 // platform/pacing on the window's own monotonic clock, never on the display's refresh.
 //
 // Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
-// Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal. Alt+Enter and F11 switch between full
-// screen and a window.
+// Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal; where the display does not answer, the
+// signals' watchdog (platform/linux/Signals.h) ends the process in their place. Alt+Enter
+// and F11 switch between full screen and a window.
 //
 // The picture is drawn into the window's own surface and only the rectangle that changed
 // since the last present is sent to the window system: an eruption changes a small area,
@@ -25,6 +26,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/linux/KeyMapping.h"
 #include "platform/linux/Scaling.h"
+#include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
 
 class WindowBackend : public Backend {
@@ -105,4 +107,6 @@ class WindowBackend : public Backend {
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
+  // Outlives Close(), which may itself wait on a display that does not answer.
+  std::optional<SignalWatchdog> watchdog_;
 };
