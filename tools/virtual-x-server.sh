@@ -12,6 +12,9 @@
 xvfb_pid=""
 start_virtual_x_server() {
   local size="$1" folder="$2"
+  # A server started earlier with the same folder left its number there; read before the
+  # new server has truncated the file, it would name the old display.
+  rm -f "$folder/display"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!

@@ -1,6 +1,7 @@
 // The web page's ?clock= parser against a model of its rule, and against the runner's
 // --clock: the same text gives the same reading in both (within the page's length), and
 // every reading a run starts from lies within the day.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +22,8 @@ namespace {
 
 // Digits with at most one point, at least one digit.
 bool ModelIsDecimal(const std::string& value) {
-  std::size_t digits = 0;
-  std::size_t points = 0;
-  for (const char c : value) {
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && points <= 1;
+  return value.find_first_not_of("0123456789.") == std::string::npos && std::count(value.begin(), value.end(), '.') <= 1 &&
+         value.find_first_of("0123456789") != std::string::npos;
 }
 
 // The whole seconds before the point, exactly, or nothing when they reach a day.
