@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/SafeFile.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* directory = opendir(folder.c_str());
+  while (const dirent* entry = directory ? readdir(directory) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (directory) closedir(directory);
+  return names;
+}
+
+FileContents Writes(const std::string& text) {
+  return [text](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); };
+}
+
+struct Folder {
+  Folder() {
+    char name[] = "/tmp/safe-file-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~Folder() {
+    for (const std::string& entry : Entries(path)) std::remove((path + "/" + entry).c_str());
+    rmdir(path.c_str());
+  }
+  std::string path;
+};
+
+}  // namespace
+
+TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
+  Folder folder;
+  const std::string target = folder.path + "/picture";
+  ASSERT_EQ(WriteFileSafely(target, Writes("old")), std::nullopt);
+  chmod(target.c_str(), 0640);
+
+  // Half written, then the contents fail: the old file stays, and nothing else is left.
+  const auto failure = WriteFileSafely(target, [](std::FILE* file) {
+    std::fputs("half", file);
+    return false;
+  });
+  EXPECT_TRUE(failure.has_value());
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
+
+  ASSERT_EQ(WriteFileSafely(target, Writes("new")), std::nullopt);
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
+  struct stat info {};
+  stat(target.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "a replaced file keeps its mode";
+}
+
+TEST(SafeFile, FailuresNameTheirReason) {
+  EXPECT_EQ(WriteFileSafely("/nonexistent/folder/picture", Writes("x")), std::string("No such file or directory"));
+  // A device is written directly: there is nothing in it to keep.
+  EXPECT_EQ(WriteFileSafely("/dev/null", Writes("x")), std::nullopt);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(WriteFileSafely("/dev/full", Writes("x")), std::string("No space left on device"));
+  }
+}
