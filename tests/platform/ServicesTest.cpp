@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "tests/fixtures/TestSupport.h"

@@ -53,19 +53,23 @@ struct Folder {
 TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
   Folder folder;
   const std::string target = folder.path + "/picture";
-  ASSERT_EQ(WriteFileSafely(target, Writes("old")), std::nullopt);
+  ASSERT_TRUE(WriteFileSafely(target, Writes("old")));
   chmod(target.c_str(), 0640);
 
   // Half written, then the contents fail: the old file stays, and nothing else is left.
-  const auto failure = WriteFileSafely(target, [](std::FILE* file) {
-    std::fputs("half", file);
-    return false;
-  });
-  EXPECT_TRUE(failure.has_value());
+  std::string reason;
+  EXPECT_FALSE(WriteFileSafely(
+      target,
+      [](std::FILE* file) {
+        std::fputs("half", file);
+        return false;
+      },
+      &reason));
+  EXPECT_FALSE(reason.empty());
   EXPECT_EQ(Read(target), "old");
   EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
 
-  ASSERT_EQ(WriteFileSafely(target, Writes("new")), std::nullopt);
+  ASSERT_TRUE(WriteFileSafely(target, Writes("new")));
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
   struct stat info {};
@@ -74,10 +78,13 @@ TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
 }
 
 TEST(SafeFile, FailuresNameTheirReason) {
-  EXPECT_EQ(WriteFileSafely("/nonexistent/folder/picture", Writes("x")), std::string("No such file or directory"));
+  std::string reason;
+  EXPECT_FALSE(WriteFileSafely("/nonexistent/folder/picture", Writes("x"), &reason));
+  EXPECT_EQ(reason, "No such file or directory");
   // A device is written directly: there is nothing in it to keep.
-  EXPECT_EQ(WriteFileSafely("/dev/null", Writes("x")), std::nullopt);
+  EXPECT_TRUE(WriteFileSafely("/dev/null", Writes("x")));
   if (access("/dev/full", W_OK) == 0) {
-    EXPECT_EQ(WriteFileSafely("/dev/full", Writes("x")), std::string("No space left on device"));
+    EXPECT_FALSE(WriteFileSafely("/dev/full", Writes("x"), &reason));
+    EXPECT_EQ(reason, "No space left on device");
   }
 }
