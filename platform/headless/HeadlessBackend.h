@@ -21,7 +21,7 @@ struct RunStopped {
 struct HeadlessScript {
   std::vector<KeyString> startKeys;                          // waiting before the start
   std::vector<std::pair<std::uint64_t, KeyString>> cycleKeys;  // queued before cycle C's key read
-  std::vector<float> clockReadings;  // one per reading; a reading beyond them stops the run
+  std::vector<float> clockReadings;                            // one per reading; a reading beyond them stops the run
   std::optional<std::uint64_t> stopAfterCycle;  // 0: just before the first frame
 };
 

@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "platform/Clock.h"
-#include "tools/RunnerArguments.h"
 #include "platform/web/ClockParameter.h"
+#include "tools/RunnerArguments.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ namespace {
 
 // Digits with at most one point, at least one digit.
 bool ModelIsDecimal(const std::string& value) {
-  return value.find_first_not_of("0123456789.") == std::string::npos && std::count(value.begin(), value.end(), '.') <= 1 &&
-         value.find_first_of("0123456789") != std::string::npos;
+  return value.find_first_not_of("0123456789.") == std::string::npos &&
+         std::count(value.begin(), value.end(), '.') <= 1 && value.find_first_of("0123456789") != std::string::npos;
 }
 
 // The whole seconds before the point, exactly, or nothing when they reach a day.
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value(reinterpret_cast<const char*>(data), size);
   const std::optional<float> page = ClockFromParameter(value);
   const std::optional<float> model = value.size() <= CLOCK_PARAMETER_MAX_BYTES ? ModelReading(value) : std::nullopt;
-  if (page.has_value() != model.has_value()) Fail(page ? "the page took a value the rule refuses" : "the page refused a reading", value);
+  if (page.has_value() != model.has_value())
+    Fail(page ? "the page took a value the rule refuses" : "the page refused a reading", value);
   if (page && *page != *model) Fail("the page read a different value", value);
 
   const auto runner = ParseRunnerArguments({"--clock", value});

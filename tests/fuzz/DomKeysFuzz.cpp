@@ -30,7 +30,8 @@ const std::map<std::string, KeyString>& Names() {
         {"Insert", KeyString::Extended(82)},     {"Delete", KeyString::Extended(83)},
         {"F12", KeyString::Extended(134)},
     };
-    for (int f = 1; f <= 10; ++f) table["F" + std::to_string(f)] = KeyString::Extended(static_cast<std::uint8_t>(58 + f));
+    for (int f = 1; f <= 10; ++f)
+      table["F" + std::to_string(f)] = KeyString::Extended(static_cast<std::uint8_t>(58 + f));
     return table;
   }();
   return names;

@@ -23,10 +23,11 @@ namespace {
 }
 
 constexpr SDL_Keycode INTERESTING_KEYS[] = {
-    SDLK_a, SDLK_z, SDLK_c, SDLK_x, SDLK_n, SDLK_t, SDLK_0, SDLK_QUESTION, SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN,
-    SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_TAB, SDLK_F1, SDLK_F10, SDLK_F11, SDLK_F12, SDLK_UP, SDLK_RIGHT,
-    SDLK_PAUSE, SDLK_CANCEL, SDLK_LCTRL, SDLK_RALT, SDLK_CAPSLOCK, SDLK_KP_8, SDLK_KP_PERIOD, SDLK_KP_5,
-    SDLK_DELETE, SDLK_INSERT, SDLK_AUDIONEXT, 0x7F, 0x1F, 0xE4,
+    SDLK_a,        SDLK_z,      SDLK_c,         SDLK_x,        SDLK_n,        SDLK_t,         SDLK_0,
+    SDLK_QUESTION, SDLK_SPACE,  SDLK_ESCAPE,    SDLK_RETURN,   SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_TAB,
+    SDLK_F1,       SDLK_F10,    SDLK_F11,       SDLK_F12,      SDLK_UP,       SDLK_RIGHT,     SDLK_PAUSE,
+    SDLK_CANCEL,   SDLK_LCTRL,  SDLK_RALT,      SDLK_CAPSLOCK, SDLK_KP_8,     SDLK_KP_PERIOD, SDLK_KP_5,
+    SDLK_DELETE,   SDLK_INSERT, SDLK_AUDIONEXT, 0x7F,          0x1F,          0xE4,
 };
 
 std::vector<KeyString> Drain(KeyQueue& queue) {
@@ -51,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (input.remaining_bytes() > 0) {
     const std::uint64_t deliveredBefore = translator.KeysDelivered();
     const auto deadline = translator.TextDeadline();
-    std::size_t expected = 0;   // keys the step must deliver
-    std::size_t atMost = 0;     // or, for a step that may flush a waiting key-down, up to this
+    std::size_t expected = 0;  // keys the step must deliver
+    std::size_t atMost = 0;    // or, for a step that may flush a waiting key-down, up to this
     switch (input.ConsumeIntegralInRange<int>(0, 2)) {
       case 0: {
         SDL_Keysym key{};
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const WindowControl control = translator.KeyDown(key, now, queue);
         const bool toggles = key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
         const bool breaks = !toggles && ctrl && (key.sym == SDLK_c || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL);
-        if (control != (toggles ? WindowControl::ToggleFullScreen : breaks ? WindowControl::Break : WindowControl::None)) {
+        if (control != (toggles  ? WindowControl::ToggleFullScreen
+                        : breaks ? WindowControl::Break
+                                 : WindowControl::None)) {
           Fail("a key-down gave the wrong window control");
         }
         // A key-down first gives up on the text of the one before it.

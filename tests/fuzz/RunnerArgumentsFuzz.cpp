@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
-#include "tools/RunnerArguments.h"
 #include "tests/fuzz/Utf8Model.h"
+#include "tools/RunnerArguments.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::string Token(const KeyString& key) {
   if (key == KeyString::Character(KEY_ESCAPE)) return "esc";
   if (key == KeyString::Character(KEY_ENTER)) return "enter";
   if (key == KeyString::Extended(KEY_RIGHT)) return "right";
-  if (key.length != 1 || key.bytes[0] <= ' ' || key.bytes[0] > '~') Fail("a key no token names", std::string(key.View()));
+  if (key.length != 1 || key.bytes[0] <= ' ' || key.bytes[0] > '~')
+    Fail("a key no token names", std::string(key.View()));
   return std::string(1, static_cast<char>(key.bytes[0]));
 }
 
@@ -37,7 +38,8 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   std::string keys;
   for (const KeyString& key : options.keys) keys += Token(key) + " ";
   line.insert(line.end(), {"--keys", keys});
-  for (const auto& [cycle, key] : options.keysAtCycle) line.insert(line.end(), {"--at", std::to_string(cycle) + ":" + Token(key)});
+  for (const auto& [cycle, key] : options.keysAtCycle)
+    line.insert(line.end(), {"--at", std::to_string(cycle) + ":" + Token(key)});
   if (options.cycles) line.insert(line.end(), {"--cycles", std::to_string(*options.cycles)});
   // An empty path is the same as none, and so is not written.
   if (!options.dumpPath.empty()) line.insert(line.end(), {"--dump", options.dumpPath});
@@ -60,10 +62,14 @@ std::string Unescaped(const std::string& shown) {
     }
     if (i + 1 >= shown.size()) Fail("an escape cut short", shown);
     const char kind = shown[++i];
-    if (kind == 'n') bytes += '\n';
-    else if (kind == 't') bytes += '\t';
-    else if (kind == 'r') bytes += '\r';
-    else if (kind == '\\') bytes += '\\';
+    if (kind == 'n')
+      bytes += '\n';
+    else if (kind == 't')
+      bytes += '\t';
+    else if (kind == 'r')
+      bytes += '\r';
+    else if (kind == '\\')
+      bytes += '\\';
     else if (kind == 'x' && i + 2 < shown.size()) {
       bytes += static_cast<char>(std::stoi(shown.substr(i + 1, 2), nullptr, 16));
       i += 2;

@@ -42,8 +42,8 @@ TEST(HeadlessBackend, AnEruptionWithoutAStopCycleEndsOnceNoKeyCanEverCome) {
     const char* name;
     Keys cycleKeys;
     std::optional<std::uint64_t> stopAfterCycle;
-    bool queued;           // a key waits in the queue
-    std::uint64_t cycle;   // the key read just done; 0: the eruption is about to start
+    bool queued;          // a key waits in the queue
+    std::uint64_t cycle;  // the key read just done; 0: the eruption is about to start
     bool endless;
   };
   const std::vector<Case> cases = {
@@ -58,7 +58,8 @@ TEST(HeadlessBackend, AnEruptionWithoutAStopCycleEndsOnceNoKeyCanEverCome) {
     HeadlessBackend backend(HeadlessScript{{}, test.cycleKeys, {}, test.stopAfterCycle});
     Program program(backend);
     if (test.queued) program.services.keyboard.Queue().Push(z);
-    const auto stop = StopOf([&] { test.cycle == 0 ? backend.EruptionReady() : backend.AfterCycleKeyRead(test.cycle); });
+    const auto stop =
+        StopOf([&] { test.cycle == 0 ? backend.EruptionReady() : backend.AfterCycleKeyRead(test.cycle); });
     EXPECT_EQ(stop == StopReason::NeverEnds, test.endless) << test.name;
   }
 }

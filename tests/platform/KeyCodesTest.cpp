@@ -25,7 +25,8 @@ TEST(TakeCodePoint, ReadsWellFormedTextAndRejectsEveryOtherSequenceByteByByte) {
   };
   const std::vector<Case> cases = {
       {"ASCII", "z?", {U'z', U'?'}},
-      {"smallest and largest of each length", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+      {"smallest and largest of each length",
+       "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
        {0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}},
       {"around the surrogates", "\xed\x9f\xbf\xee\x80\x80", {0xD7FF, 0xE000}},
       {"overlong z", "\xc1\xba", {BAD, BAD}},

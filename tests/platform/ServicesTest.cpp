@@ -56,14 +56,19 @@ TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
     std::array<float, 3> readings;
   };
   const Case cases[] = {
-      {45000.5f, {44998.5f, 45000.0f, 45000.5f}}, {2.0f, {0.0f, 1.5f, 2.0f}},         {1.0f, {86399.0f, 0.5f, 1.0f}},
-      {0.25f, {86398.25f, 86399.75f, 0.25f}},     {0.0f, {86398.0f, 86399.5f, 0.0f}},
+      {45000.5f, {44998.5f, 45000.0f, 45000.5f}},
+      {2.0f, {0.0f, 1.5f, 2.0f}},
+      {1.0f, {86399.0f, 0.5f, 1.0f}},
+      {0.25f, {86398.25f, 86399.75f, 0.25f}},
+      {0.0f, {86398.0f, 86399.5f, 0.0f}},
       // A moment before midnight that rounds to 86400 as a single reads as the day's last.
-      {1.999999f, {LAST_OF_DAY, 1.499999f, 1.999999f}}, {0.4999999f, {86398.5f, LAST_OF_DAY, 0.4999999f}},
+      {1.999999f, {LAST_OF_DAY, 1.499999f, 1.999999f}},
+      {0.4999999f, {86398.5f, LAST_OF_DAY, 0.4999999f}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
-    for (const float reading : ClockReadingsBeforeSeed(c.seed)) EXPECT_TRUE(reading >= 0.0f && reading < 86400.0f) << c.seed;
+    for (const float reading : ClockReadingsBeforeSeed(c.seed))
+      EXPECT_TRUE(reading >= 0.0f && reading < 86400.0f) << c.seed;
   }
 }
 
@@ -114,13 +119,16 @@ TEST(Keyboard, QueueHoldsCapacityKeysOfEitherLength) {
     KeyString even;  // the keys pushed at even and odd places
     KeyString odd;
   };
-  for (const Fill& fill : {Fill{"letters", letter, letter}, Fill{"arrows", arrow, arrow}, Fill{"mixed", letter, arrow}}) {
+  for (const Fill& fill :
+       {Fill{"letters", letter, letter}, Fill{"arrows", arrow, arrow}, Fill{"mixed", letter, arrow}}) {
     KeyQueue queue;
-    for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_TRUE(queue.Push(i % 2 ? fill.odd : fill.even)) << fill.name << i;
+    for (int i = 0; i < KeyQueue::CAPACITY; ++i)
+      ASSERT_TRUE(queue.Push(i % 2 ? fill.odd : fill.even)) << fill.name << i;
     EXPECT_EQ(queue.Size(), KeyQueue::CAPACITY) << fill.name;
     EXPECT_FALSE(queue.Push(letter)) << fill.name;
     EXPECT_FALSE(queue.Push(arrow)) << fill.name;
-    for (int i = 0; i < KeyQueue::CAPACITY; ++i) ASSERT_EQ(queue.PopKey(), i % 2 ? fill.odd : fill.even) << fill.name << i;
+    for (int i = 0; i < KeyQueue::CAPACITY; ++i)
+      ASSERT_EQ(queue.PopKey(), i % 2 ? fill.odd : fill.even) << fill.name << i;
     EXPECT_TRUE(queue.Empty()) << fill.name;
   }
 }

@@ -254,7 +254,9 @@ TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
       {"\t\r\\", "\\t\\r\\\\"},
       {std::string("x\0y", 3), "x\\x00y"},
       {"\x7f", "\\x7f"},
-      {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},  // the one-character CSI
+      {"\xc2\x9b"
+       "1m",
+       "\\xc2\\x9b1m"},                     // the one-character CSI
       {"\xff\xc1\xba", "\\xff\\xc1\\xba"},  // not UTF-8
       {"\xc4\x97 ok", "\xc4\x97 ok"},       // printable text stays as it is
   };
@@ -265,6 +267,7 @@ TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
     EXPECT_EQ(std::get<std::string>(unknown), "unknown argument '" + shown + "'");
     const auto badClock = ParseRunnerArguments({"--clock", argument});
     ASSERT_TRUE(std::holds_alternative<std::string>(badClock));
-    EXPECT_NE(std::get<std::string>(badClock).find("'" + shown + "'"), std::string::npos) << std::get<std::string>(badClock);
+    EXPECT_NE(std::get<std::string>(badClock).find("'" + shown + "'"), std::string::npos)
+        << std::get<std::string>(badClock);
   }
 }
