@@ -28,7 +28,7 @@ void DrawPixels(Display& display, int from, int count) {
 
 TEST(RecordingBackend, PaintingSamplesSeeOnlyWhatIsDueAtTheirTime) {
   CountingRecorder recorder;
-  RecordingBackend backend({}, RecordingStart::Painting, recorder);
+  RecordingBackend backend(CyclesDrivenByCaller(), RecordingStart::Painting, recorder);
   Services services(backend);
   // 300 units in one second: 10 more each 1/30 s. Then a held step that draws half its
   // expected work and so stays on screen for its whole half second.

@@ -31,8 +31,14 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-FileContents Writes(const std::string& text) {
-  return [text](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); };
+// Writes `text` through a SafeFile; `fails` makes the writer report a failure of its own.
+bool Write(const std::string& path, const std::string& text, std::string* reason = nullptr, bool fails = false) {
+  SafeFile file(path);
+  if (file.Stream()) std::fputs(text.c_str(), file.Stream());
+  if (fails) file.Fail();
+  const bool committed = file.Commit();
+  if (reason) *reason = file.Failure();
+  return committed;
 }
 
 struct Folder {
@@ -49,26 +55,18 @@ struct Folder {
 
 }  // namespace
 
-TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
+TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWrittenAndKeepsItsMode) {
   Folder folder;
   const std::string target = folder.path + "/picture";
-  ASSERT_TRUE(WriteFileSafely(target, Writes("old")));
+  ASSERT_TRUE(Write(target, "old"));
   chmod(target.c_str(), 0640);
 
-  // Half written, then the contents fail: the old file stays, and nothing else is left.
-  std::string reason;
-  EXPECT_FALSE(WriteFileSafely(
-      target,
-      [](std::FILE* file) {
-        std::fputs("half", file);
-        return false;
-      },
-      &reason));
-  EXPECT_FALSE(reason.empty());
+  // Half written, then the writer fails: the old file stays, and nothing else is left.
+  EXPECT_FALSE(Write(target, "half", nullptr, true));
   EXPECT_EQ(Read(target), "old");
   EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
 
-  ASSERT_TRUE(WriteFileSafely(target, Writes("new")));
+  ASSERT_TRUE(Write(target, "new"));
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"picture"});
   struct stat info {};
@@ -76,14 +74,14 @@ TEST(SafeFile, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
   EXPECT_EQ(info.st_mode & 07777, 0640u) << "a replaced file keeps its mode";
 }
 
-TEST(SafeFile, FailuresNameTheirReason) {
+TEST(SafeFile, FailuresNameTheirReasonAndDevicesAreWrittenDirectly) {
   std::string reason;
-  EXPECT_FALSE(WriteFileSafely("/nonexistent/folder/picture", Writes("x"), &reason));
+  EXPECT_FALSE(Write("/nonexistent/folder/picture", "x", &reason));
   EXPECT_EQ(reason, "No such file or directory");
-  // A device is written directly: there is nothing in it to keep.
-  EXPECT_TRUE(WriteFileSafely("/dev/null", Writes("x")));
+  // There is nothing in a device to keep, and nothing could be renamed over it.
+  EXPECT_TRUE(Write("/dev/null", "x"));
   if (access("/dev/full", W_OK) == 0) {
-    EXPECT_FALSE(WriteFileSafely("/dev/full", Writes("x"), &reason));
+    EXPECT_FALSE(Write("/dev/full", "x", &reason));
     EXPECT_EQ(reason, "No space left on device");
   }
 }
