@@ -44,12 +44,15 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   // An empty path is the same as none, and so is not written.
   if (!options.dumpPath.empty()) line.insert(line.end(), {"--dump", options.dumpPath});
   if (!options.pngPath.empty()) line.insert(line.end(), {"--png", options.pngPath});
+  if (!options.gifPath.empty()) line.insert(line.end(), {"--gif", options.gifPath});
+  if (options.gifFromEruption) line.emplace_back("--gif-start=eruption");
   return line;
 }
 
 bool Same(const RunnerOptions& a, const RunnerOptions& b) {
   return a.clock == b.clock && a.keys == b.keys && a.keysAtCycle == b.keysAtCycle && a.cycles == b.cycles &&
-         a.dumpPath == b.dumpPath && a.pngPath == b.pngPath;
+         a.dumpPath == b.dumpPath && a.pngPath == b.pngPath && a.gifPath == b.gifPath &&
+         a.gifFromEruption == b.gifFromEruption;
 }
 
 // Undoes ShownArgument's escapes.
