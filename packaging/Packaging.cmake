@@ -1,25 +1,49 @@
 # A Debian package of what `cmake --install` puts in place: the window program, its
-# desktop entry, icons and manual page. The headless runner, the tests and the
+# desktop entry, icons, manual page and AppStream metadata, with the copyright file and
+# the changelog Debian policy asks for. The headless runner, the tests and the
 # benchmarks have no install rules, so they stay out of it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ugnikalnis)
+# The project is its own upstream and packages itself: a native version, without a
+# Debian revision, whose changelog is changelog.gz.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The ugnikalnis developers")
+set(CPACK_PACKAGE_CONTACT "The ugnikalnis developers <ugnikalnis@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated night picture of an erupting volcano")
+# Each line at most 79 columns, so that it stays within 80 with the leading space the
+# control file adds.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A full-screen 640x480 picture in 16 colours, speaking Lithuanian: it asks whether\n"
-  "the moon is to be a real one and whether the colours may change, paints a night\n"
-  "landscape with a volcano, stars and the moon, and then lets the volcano erupt\n"
-  "without end. The keys z and x switch the fire and the smoke.")
+  "A full-screen 640x480 picture in 16 colours, speaking Lithuanian: it asks\n"
+  "whether the moon is to be a real one and whether the colours may change,\n"
+  "paints a night landscape with a volcano, stars and the moon, and then lets\n"
+  "the volcano erupt without end. The keys z and x switch the fire and the smoke.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripping leaves the compiler's .comment and the .note sections, which Debian's
+# own packages drop; the script removes them from the staged files before packing.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripUnneededSections.cmake)
+set(CPACK_UGNIKALNIS_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the libraries the program links (SDL2, the C++ run-time) and
 # declares the packages that provide them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(GNUInstallDirs)
+set(UGNIKALNIS_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/ugnikalnis)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${UGNIKALNIS_DOCDIR})
+# Debian compresses changelogs at the highest level; -n keeps the name and time out of
+# the header, so the same changelog always gives the same file.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog packaging/changelog COPYONLY)
+set(UGNIKALNIS_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+  OUTPUT ${UGNIKALNIS_CHANGELOG}
+  COMMAND gzip -9 -n -k -f changelog
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(ugnikalnis_changelog ALL DEPENDS ${UGNIKALNIS_CHANGELOG})
+install(FILES ${UGNIKALNIS_CHANGELOG} DESTINATION ${UGNIKALNIS_DOCDIR})
 
 include(CPack)
