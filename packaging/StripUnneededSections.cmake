@@ -2,6 +2,9 @@
 # Debian's packaging tools strip too, the compiler's .comment and the .note section,
 # from every ELF file of the package. The strip program is the one the build chose, so
 # a cross build uses its own.
+if(NOT IS_DIRECTORY "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+  message(FATAL_ERROR "no staging folder to strip: '${CPACK_TEMPORARY_INSTALL_DIRECTORY}'")
+endif()
 file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 foreach(file IN LISTS staged)
   if(IS_SYMLINK "${file}")
