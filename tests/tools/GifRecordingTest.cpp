@@ -218,5 +218,5 @@ TEST_F(GifRecordingTest, AFailedRecordingLeavesTheOldFileAndNoTemporary) {
                               folder + "/missing/picture.gif > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  std::system(("rm -rf " + folder + " " + listing).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + folder + " " + listing).c_str()), 0);
 }
