@@ -49,10 +49,16 @@ void Program::AskQuestions() {
   Display& display = services.display;
   display.SetGraphicsMode();
   display.ClearScreen();
-  display.PrintLine("Ar tikras menulis?(t/n)");
-  smoothMoon = IsNo(AwaitAnswer(services.keyboard)) ? 1 : 0;
-  display.PrintLine("Ar spavas keisti?(t/n)");
-  settings.changeColours = IsNo(AwaitAnswer(services.keyboard)) ? 0 : 1;
+  smoothMoon = AnsweredNo(startSettings.softMoon, "Ar tikras menulis?(t/n)") ? 1 : 0;
+  const std::optional<bool> coloursStay =
+      startSettings.coloursMayChange ? std::optional<bool>(!*startSettings.coloursMayChange) : std::nullopt;
+  settings.changeColours = AnsweredNo(coloursStay, "Ar spavas keisti?(t/n)") ? 0 : 1;
+}
+
+bool Program::AnsweredNo(std::optional<bool> givenNo, std::string_view question) {
+  if (givenNo) return *givenNo;
+  services.display.PrintLine(question);
+  return IsNo(AwaitAnswer(services.keyboard));
 }
 
 void Program::Pause() {
@@ -90,5 +96,12 @@ void Program::Animate() {
   settings = EruptionStartSettings(settings.changeColours);
   FillLaunchTables(services, eruption);
   services.backend.EruptionReady();
+  if (startSettings.fireAndSmokeAtStart) {
+    // The eruption reads one key a cycle, so these two are read by cycles 1 and 2,
+    // exactly as if they had been typed just before those reads.
+    KeyQueue& keys = services.keyboard.Queue();
+    keys.Push(KeyString::Character('z'));
+    keys.Push(KeyString::Character('x'));
+  }
   for (;;) RunCycle(services, eruption, settings);
 }

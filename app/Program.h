@@ -1,14 +1,25 @@
 #pragma once
 // One run of the picture: its services, settings and animation state, all in fixed-size
 // members, so that each test or tool builds a fresh one on the backend of its choice.
+#include <optional>
+#include <string_view>
+
 #include "eruption/EruptionSettings.h"
 #include "eruption/EruptionState.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
 
+// How a run begins. A question whose answer is given is not asked; a screen-saver run
+// starts its eruption with the fire and the smoke on, as if z and x had been typed.
+struct StartSettings {
+  std::optional<bool> softMoon;
+  std::optional<bool> coloursMayChange;
+  bool fireAndSmokeAtStart = false;
+};
+
 class Program {
  public:
-  explicit Program(Backend& backend) : services(backend) {}
+  explicit Program(Backend& backend, StartSettings start = {}) : services(backend), startSettings(start) {}
 
   // The main sequence from the first question to the endless eruption. Returns once the
   // program has ended (EndProgram, or FatalError and its key); a backend's RunStopped
@@ -23,7 +34,13 @@ class Program {
   [[noreturn]] void Animate();
 
   Services services;
+  StartSettings startSettings;
   float smoothMoon = 0;  // 1: the first answer was n or N, and the moon is softened
   EruptionSettings settings;
   EruptionState eruption;
+
+ private:
+  // Whether the answer is no: the one given beforehand, or else the key typed to the
+  // question, which is shown.
+  bool AnsweredNo(std::optional<bool> givenNo, std::string_view question);
 };

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <variant>
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/linux/ForeignWindow.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/WindowIcon.h"
@@ -57,16 +59,27 @@ void SetIcon(SDL_Window* window) {
 
 WindowBackend::~WindowBackend() { Close(); }
 
-std::optional<std::string> WindowBackend::Open() {
+std::optional<std::string> WindowBackend::Open(WindowPlace place) {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallSignalHandlers();
   watchdog_.emplace();
-  // Left to itself SDL falls back to an invisible off-screen display, and the picture
-  // would run unseen. Only real displays count, unless someone names a driver on purpose.
-  // Without a runtime directory there can be no Wayland socket; asking would only make
-  // the Wayland library print a complaint of its own.
-  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+  foreign_ = place.kind == WindowPlace::Kind::ExistingWindow;
+  std::uint32_t foreignId = 0;
+  if (foreign_) {
+    auto found = FindForeignWindow(place.windowId);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    foreignId = std::get<std::uint32_t>(found);
+    // A window id names an X window.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL keeps the screen saver away while it shows a window; inside the saver that
+    // would fight the very daemon the picture runs for.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  } else if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    // Left to itself SDL falls back to an invisible off-screen display, and the picture
+    // would run unseen. Only real displays count, unless someone names a driver on
+    // purpose. Without a runtime directory there can be no Wayland socket; asking would
+    // only make the Wayland library print a complaint of its own.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -82,16 +95,11 @@ std::optional<std::string> WindowBackend::Open() {
   // Elsewhere that texture is the only way to show a surface.
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  // Opened over the whole display, so that it is full screen even where no window
-  // manager carries out the full-screen request (a bare X session).
-  SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-  SDL_GetDisplayBounds(0, &desktop);
-  window_ = SDL_CreateWindow("Ugnikalnis", desktop.x, desktop.y, desktop.w, desktop.h,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
-                                 SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) return Reason("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
-  SetIcon(window_);
+  if (foreign_) {
+    if (auto failure = TakeExistingWindow(foreignId)) return failure;
+  } else if (!CreateOwnWindow(place.kind == WindowPlace::Kind::FullScreen)) {
+    return Reason("cannot open the window");
+  }
   if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
 
   SDL_DisplayMode mode{};
@@ -99,12 +107,61 @@ std::optional<std::string> WindowBackend::Open() {
     refreshSeconds_ = 1.0 / mode.refresh_rate;
   }
   paintingPacer_ = PaintingPacer(refreshSeconds_);
-  ShowCursorForMode();
-  SDL_StartTextInput();
+  if (foreign_) {
+    // Text input would attach an input context, and with it key events, to the window.
+    SDL_StopTextInput();
+    if (!ListenOnlyForChanges(window_)) return "cannot watch the size of the window";
+  } else {
+    ShowCursorForMode();
+    SDL_StartTextInput();
+  }
+  return std::nullopt;
+}
+
+bool WindowBackend::CreateOwnWindow(bool fullScreen) {
+  fullScreen_ = fullScreen;
+  if (fullScreen) {
+    // Opened over the whole display, so that it is full screen even where no window
+    // manager carries out the full-screen request (a bare X session).
+    SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_GetDisplayBounds(0, &desktop);
+    window_ = SDL_CreateWindow("Ugnikalnis", desktop.x, desktop.y, desktop.w, desktop.h,
+                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  } else {
+    const SDL_Point size = WindowSize(0);
+    window_ = SDL_CreateWindow("Ugnikalnis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  }
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
+  SetIcon(window_);
+  return true;
+}
+
+std::optional<std::string> WindowBackend::TakeExistingWindow(std::uint32_t id) {
+  WatchForLostWindow();
+  // With drop events on, SDL marks the window as a drag-and-drop target, a property
+  // that would stay on the owner's window after the program has gone.
+  for (const Uint32 drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) {
+    SDL_EventState(drop, SDL_DISABLE);
+  }
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+  if (!window_) return Reason("cannot draw in the window");
+  // Its size, icon and cursor are its owner's: no minimum size, no icon of ours.
+  fullScreen_ = false;
   return std::nullopt;
 }
 
 void WindowBackend::Close() {
+  if (ForeignWindowLost()) {
+    // SDL's teardown would talk to the vanished window once more, after SDL has put the
+    // X library's own error handler back, which ends the process with a failure. What
+    // the program holds in the X server goes with its connection when it exits.
+    canvas_ = nullptr;
+    window_ = nullptr;
+    videoStarted_ = false;
+    return;
+  }
   if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) SDL_DestroyWindow(window_);
   canvas_ = nullptr;
@@ -165,7 +222,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
-  if (closeRequested_ || EndRequested()) throw ProgramEnded{};
+  if (closeRequested_ || EndRequested() || ForeignWindowLost()) throw ProgramEnded{};
   breakRequests_ += TakeInterruptRequests();
   if (breakRequests_ > 0) {
     --breakRequests_;
@@ -263,6 +320,8 @@ void WindowBackend::PresentWhenChanged() {
 }
 
 void WindowBackend::ToggleFullScreen() {
+  // Someone else's window keeps the size and mode its owner gave it.
+  if (foreign_) return;
   if (!fullScreen_) {
     SDL_Rect desktop{};
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {

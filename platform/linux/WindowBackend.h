@@ -14,6 +14,10 @@
 // and sending the whole screen 30 times a second would cost the display server far more
 // than the program. Where the platform has no plain window surface (Wayland, the
 // console) SDL shows the surface through its own GL texture, a whole frame each time.
+//
+// In an existing X window (a screen-saver daemon's, or the root window) the picture
+// follows that window's size, reads no keys and no mouse, never changes the window's
+// mode, cursor, icon or size hints, and ends quietly when the window's owner destroys it.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -29,6 +33,12 @@
 #include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
 
+// Where the picture is shown.
+struct WindowPlace {
+  enum class Kind { FullScreen, Window, ExistingWindow } kind = Kind::FullScreen;
+  std::uint32_t windowId = 0;  // for ExistingWindow; 0 is the root window
+};
+
 class WindowBackend : public Backend {
  public:
   explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic) : scaleMode_(scaleMode) {}
@@ -36,8 +46,8 @@ class WindowBackend : public Backend {
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
-  // Opens the window in full screen; on failure the reason, in one line.
-  std::optional<std::string> Open();
+  // Opens the window (or takes the existing one); on failure the reason, in one line.
+  std::optional<std::string> Open(WindowPlace place = {});
   // The picture disappears. Safe to call more than once.
   void Close();
 
@@ -75,7 +85,12 @@ class WindowBackend : public Backend {
   void ToggleFullScreen();
   void ShowCursorForMode();
 
+  // Creates the program's own window, full screen or centred at a whole scale.
+  bool CreateOwnWindow(bool fullScreen);
+  std::optional<std::string> TakeExistingWindow(std::uint32_t id);
+
   SDL_Window* window_ = nullptr;
+  bool foreign_ = false;  // the window belongs to someone else
   // Where the window's surface is not 32-bit ARGB, the picture is drawn here and
   // converted into it.
   SDL_Surface* canvas_ = nullptr;

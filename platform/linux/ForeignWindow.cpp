@@ -1,0 +1,70 @@
+#include "platform/linux/ForeignWindow.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+// The X library calls its error handlers with no room for a context of our own.
+std::atomic<bool> windowLost{false};
+std::atomic<bool> probeFailed{false};
+
+extern "C" int NoteProbeError(Display*, XErrorEvent*) {
+  probeFailed.store(true);
+  return 0;
+}
+
+extern "C" int NoteLostWindow(Display*, XErrorEvent* error) {
+  // The owner destroyed the window under us: the run is over. Any other error is a
+  // fault of ours that must not go unseen.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    windowLost.store(true);
+  } else {
+    std::fprintf(stderr, "ugnikalnis: X error %d (request %d)\n", error->error_code, error->request_code);
+  }
+  return 0;
+}
+
+std::string Hex(std::uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", id);
+  return text;
+}
+
+}  // namespace
+
+std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id) {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (!display) return std::string("cannot open the X display to find the window in (is DISPLAY set?)");
+  const Window window = id != 0 ? id : DefaultRootWindow(display);
+  probeFailed.store(false);
+  XSync(display, False);
+  auto* previous = XSetErrorHandler(NoteProbeError);
+  XWindowAttributes attributes{};
+  const bool found = XGetWindowAttributes(display, window, &attributes) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  if (!found || probeFailed.load()) return "no window " + Hex(static_cast<std::uint32_t>(window)) + " on the display";
+  if (attributes.c_class != InputOutput) return "window " + Hex(static_cast<std::uint32_t>(window)) + " cannot be drawn in";
+  return static_cast<std::uint32_t>(window);
+}
+
+void WatchForLostWindow() {
+  windowLost.store(false);
+  XSetErrorHandler(NoteLostWindow);
+}
+
+bool ForeignWindowLost() { return windowLost.load(); }
+
+bool ListenOnlyForChanges(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XSelectInput(info.info.x11.display, info.info.x11.window, ExposureMask | StructureNotifyMask);
+  XFlush(info.info.x11.display);
+  return true;
+}
