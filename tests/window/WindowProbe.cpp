@@ -4,7 +4,8 @@
 //   window-probe [--place X,Y,W,H] SHOT WIDTH HEIGHT CHECK ...
 //   same DUMP            the picture equals a headless dump exactly, as scaled to its place
 //   text ROW             prints text row ROW (ink: any lit pixel)        } at a whole
-//   scene calm|fire      the finished scene in the palette in force      } factor only
+//   scene calm|fire      the finished scene in the palette in force      } factor
+//   erupting             the fire scene and a plume of smoke above it    } only
 //   scaled-scene         the scene at any size: ground, cone, moon and dark sky where
 //                        they belong, judged by brightness
 //   black                nothing is shown at all
@@ -252,6 +253,15 @@ int CheckScaledScene(const Screenshot& shot) {
   return 0;
 }
 
+// The screen-saver start: fire on and a column of smoke and sparks above the crater,
+// where the calm scene has only a few stars.
+int CheckErupting(const Screenshot& shot) {
+  if (const int fault = CheckScene(shot, true)) return fault;
+  const double plume = Share(shot, 165, 20, 215, 170, [](Rgb c, int, int) { return !c.Black(); });
+  if (plume < 0.2) return Fail("no plume above the crater: " + std::to_string(plume) + " of it lit");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,7 +281,7 @@ int main(int argc, char** argv) {
   if (argc < 5) {
     return Fail(
         "usage: window-probe [--place=X,Y,W,H] SHOT WIDTH HEIGHT same DUMP | text ROW | scene calm|fire | "
-        "scaled-scene | black");
+        "erupting | scaled-scene | black");
   }
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);
@@ -291,5 +301,6 @@ int main(int argc, char** argv) {
   if (!shot.Fit().Whole()) return Fail(check + " needs the picture at a whole factor");
   if (check == "text" && argc == 6) return PrintText(shot, std::atoi(argv[5]));
   if (check == "scene" && argc == 6) return CheckScene(shot, std::string(argv[5]) == "fire");
+  if (check == "erupting") return CheckErupting(shot);
   return Fail("unknown check " + check);
 }
