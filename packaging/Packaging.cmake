@@ -1,7 +1,7 @@
 # A Debian package of what `cmake --install` puts in place: the window program, its
-# desktop entry, icons, manual page and AppStream metadata, with the copyright file and
-# the changelog Debian policy asks for. The headless runner, the tests and the
-# benchmarks have no install rules, so they stay out of it.
+# desktop entry, icons, manual page, AppStream metadata, screen-saver hack and its config
+# file, with the copyright file and the changelog Debian policy asks for. The headless
+# runner, the tests and the benchmarks have no install rules, so they stay out of it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ugnikalnis)
 # The project is its own upstream and packages itself: a native version, without a
@@ -29,6 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the libraries the program links (SDL2, the C++ run-time) and
 # declares the packages that provide them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# It brings a hack and a config file for the screen-saver daemon, without needing it.
+set(CPACK_DEBIAN_PACKAGE_ENHANCES xscreensaver)
 
 include(GNUInstallDirs)
 set(UGNIKALNIS_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/ugnikalnis)
