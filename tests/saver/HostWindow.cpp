@@ -51,11 +51,7 @@ int Inspect(Display* display, Window window) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return Fail("cannot open the display");
+int Run(Display* display, int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "create" && argc == 4) return Create(display, std::atoi(argv[2]), std::atoi(argv[3]));
   if (command == "destroy" && argc == 3) {
@@ -65,4 +61,14 @@ int main(int argc, char** argv) {
   }
   if (command == "inspect" && argc == 3) return Inspect(display, std::strtoul(argv[2], nullptr, 0));
   return Fail("usage: host-window create WIDTH HEIGHT | inspect ID | destroy ID");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return Fail("cannot open the display");
+  const int status = Run(display, argc, argv);
+  XCloseDisplay(display);
+  return status;
 }
