@@ -1,5 +1,5 @@
 # Sourced by the scripts that start the window program on a virtual X server of their own
-# (tools/measure-window, the real-window, window-fault and package tests).
+# (tools/measure-window, the real-window, window-fault, screen-saver and package tests).
 #
 # start_virtual_x_server SIZE FOLDER  starts Xvfb with one screen of SIZE (WIDTHxHEIGHT,
 # 24-bit), its log and display number in FOLDER, sets xvfb_pid, exports DISPLAY and drops
