@@ -29,9 +29,7 @@ struct LaunchOptions {
   ScaleMode scaleMode = ScaleMode::Automatic;  // how the picture fills its window
 
   // Drawing into a window someone else owns: the program is a screen-saver hack.
-  bool InExistingWindow() const {
-    return placement == Placement::RootWindow || placement == Placement::ExistingWindow;
-  }
+  bool InExistingWindow() const { return placement == Placement::RootWindow || placement == Placement::ExistingWindow; }
 };
 
 // `saverWindow` is the value of XSCREENSAVER_WINDOW, or null when it is not set.

@@ -49,7 +49,8 @@ std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id) {
   XSetErrorHandler(previous);
   XCloseDisplay(display);
   if (!found || probeFailed.load()) return "no window " + Hex(static_cast<std::uint32_t>(window)) + " on the display";
-  if (attributes.c_class != InputOutput) return "window " + Hex(static_cast<std::uint32_t>(window)) + " cannot be drawn in";
+  if (attributes.c_class != InputOutput)
+    return "window " + Hex(static_cast<std::uint32_t>(window)) + " cannot be drawn in";
   return static_cast<std::uint32_t>(window);
 }
 

@@ -88,9 +88,8 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
     int cycles;
   };
   const std::vector<Case> cases = {
-      {"45000.5", false, true, "t t", 1},  {"45000.5", false, true, "t t", 2},
-      {"45000.5", false, true, "t t", 120}, {"3.25", true, true, "n t", 60},
-      {"86399.99", false, false, "t n", 60},
+      {"45000.5", false, true, "t t", 1}, {"45000.5", false, true, "t t", 2},    {"45000.5", false, true, "t t", 120},
+      {"3.25", true, true, "n t", 60},    {"86399.99", false, false, "t n", 60},
   };
   const std::string dir = ::testing::TempDir();
   for (const Case& c : cases) {

@@ -27,10 +27,9 @@ int Create(Display* display, int width, int height) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
   attributes.override_redirect = True;
-  const Window window =
-      XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWOverrideRedirect, &attributes);
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWBackPixel | CWOverrideRedirect, &attributes);
   XMapRaised(display, window);
   XSync(display, False);
   std::printf("0x%lx\n", window);
@@ -42,12 +41,12 @@ int Inspect(Display* display, Window window) {
   if (!XGetWindowAttributes(display, window, &attributes)) return Fail("no such window");
   const bool keyboardFree =
       XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-  const bool pointerFree = XGrabPointer(display, window, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                                        None, None, CurrentTime) == GrabSuccess;
+  const bool pointerFree = XGrabPointer(display, window, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                        None, CurrentTime) == GrabSuccess;
   XUngrabKeyboard(display, CurrentTime);
   XUngrabPointer(display, CurrentTime);
-  std::printf("%d %d %d 0x%lx %d\n", attributes.map_state == IsViewable ? 1 : 0, attributes.width,
-              attributes.height, attributes.all_event_masks, keyboardFree && pointerFree ? 1 : 0);
+  std::printf("%d %d %d 0x%lx %d\n", attributes.map_state == IsViewable ? 1 : 0, attributes.width, attributes.height,
+              attributes.all_event_masks, keyboardFree && pointerFree ? 1 : 0);
   return 0;
 }
 
