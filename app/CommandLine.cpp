@@ -29,47 +29,55 @@ std::optional<std::string> Choice(std::string_view option, std::string_view valu
   } else if (value == no) {
     answer = false;
   } else {
-    return "option '--" + std::string(option) + "' takes " + std::string(yes) + " or " + std::string(no) +
-           ", not '" + std::string(value) + "'";
+    return "option '--" + std::string(option) + "' takes " + std::string(yes) + " or " + std::string(no) + ", not '" +
+           std::string(value) + "'";
   }
   return std::nullopt;
 }
 
 constexpr std::array<OptionRule, 8> OPTIONS{{
-    {"help", false, false, [](Parsed& p, std::string_view) -> std::optional<std::string> {
+    {"help", false, false,
+     [](Parsed& p, std::string_view) -> std::optional<std::string> {
        p.options.showHelp = true;
        return std::nullopt;
      }},
-    {"version", false, false, [](Parsed& p, std::string_view) -> std::optional<std::string> {
+    {"version", false, false,
+     [](Parsed& p, std::string_view) -> std::optional<std::string> {
        p.options.showVersion = true;
        return std::nullopt;
      }},
-    {"window", false, false, [](Parsed& p, std::string_view) -> std::optional<std::string> {
+    {"window", false, false,
+     [](Parsed& p, std::string_view) -> std::optional<std::string> {
        p.asked = Asked::Window;
        return std::nullopt;
      }},
-    {"root", false, true, [](Parsed& p, std::string_view) -> std::optional<std::string> {
+    {"root", false, true,
+     [](Parsed& p, std::string_view) -> std::optional<std::string> {
        p.asked = Asked::Root;
        return std::nullopt;
      }},
-    {"window-id", true, true, [](Parsed& p, std::string_view value) -> std::optional<std::string> {
+    {"window-id", true, true,
+     [](Parsed& p, std::string_view value) -> std::optional<std::string> {
        const auto id = ParseWindowId(value);
        if (!id) return "option '--window-id' takes a window id (decimal or 0x hex), not '" + std::string(value) + "'";
        p.asked = Asked::WindowId;
        p.options.windowId = *id;
        return std::nullopt;
      }},
-    {"moon", true, false, [](Parsed& p, std::string_view value) {
+    {"moon", true, false,
+     [](Parsed& p, std::string_view value) {
        // A soft moon is the answer n to "a real moon?".
        std::optional<bool> real;
        auto fault = Choice("moon", value, "real", "soft", real);
        if (real) p.options.softMoon = !*real;
        return fault;
      }},
-    {"colours", true, false, [](Parsed& p, std::string_view value) {
+    {"colours", true, false,
+     [](Parsed& p, std::string_view value) {
        return Choice("colours", value, "yes", "no", p.options.coloursMayChange);
      }},
-    {"scale", true, false, [](Parsed& p, std::string_view value) -> std::optional<std::string> {
+    {"scale", true, false,
+     [](Parsed& p, std::string_view value) -> std::optional<std::string> {
        const auto mode = ScaleModeNamed(value);
        if (!mode) return "option '--scale' takes whole or fill, not '" + std::string(value) + "'";
        p.options.scaleMode = *mode;

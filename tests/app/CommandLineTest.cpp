@@ -86,13 +86,23 @@ TEST(CommandLine, AnswersToTheQuestions) {
   }
 }
 
+TEST(CommandLine, ScaleMode) {
+  EXPECT_EQ(Parsed({}).scaleMode, ScaleMode::Automatic);
+  EXPECT_EQ(Parsed({"--scale=whole"}).scaleMode, ScaleMode::Whole);
+  EXPECT_EQ(Parsed({"--scale", "fill"}).scaleMode, ScaleMode::Fill);
+  EXPECT_EQ(Parsed({"--scale=fill", "--root", "--scale=whole"}).scaleMode, ScaleMode::Whole);
+  EXPECT_EQ(Refusal({"--scale=huge"}), "option '--scale' takes whole or fill, not 'huge'");
+  EXPECT_EQ(Refusal({"--scale"}), "option '--scale' needs a value");
+  EXPECT_EQ(Refusal({"-scale=fill"}), "unknown option '-scale=fill'");
+}
+
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
   EXPECT_FALSE(Parsed({}).showHelp);
   const std::string usage = UsageText("ugnikalnis");
   for (const char* option : {"--window ", "--root", "-root", "--window-id ID", "-window-id ID", "--moon=real|soft",
-                             "--colours=yes|no", "--help", "--version"}) {
+                             "--colours=yes|no", "--scale=whole|fill", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
