@@ -47,6 +47,13 @@ class Backend {
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
 
+  // Both questions are answered; the painting follows.
+  virtual void QuestionsAnswered() {}
+
+  // The program is about to look for a key without waiting for one. A scripted backend
+  // may type a key here, so that it is read by this very poll.
+  virtual void BeforeKeyPoll() {}
+
   // The main sequence is about to run a painting step planned as `step`.
   virtual void PaintingStepBegins(const StepPlan& /*step*/) {}
 

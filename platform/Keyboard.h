@@ -58,6 +58,7 @@ class Keyboard {
 
   // The oldest key, or the empty string at once when none is waiting.
   KeyString PollKey() {
+    backend_.BeforeKeyPoll();
     if (!queue_.Empty()) return queue_.PopKey();
     activity_.NoteEmptyPoll();
     return {};

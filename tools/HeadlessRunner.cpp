@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   HeadlessScript script;
   script.startKeys = options.keys;
   script.cycleKeys = options.keysAtCycle;
+  script.pollKeys = options.keysAtPoll;
   const auto readings = ClockReadingsBeforeSeed(options.clock);
   script.clockReadings.assign(readings.begin(), readings.end());
   script.stopAfterCycle = options.cycles;

@@ -35,6 +35,16 @@ std::optional<std::vector<KeyString>> ParseKeyList(std::string_view list) {
   return keys;
 }
 
+// "C:K" with C from 1 and K a key token.
+std::optional<std::pair<std::uint64_t, KeyString>> ParseCountAndKey(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto count = ParseCount(value.substr(0, colon));
+  const auto key = ParseKeyToken(value.substr(colon + 1));
+  if (!count || *count == 0 || !key) return std::nullopt;
+  return std::pair{*count, *key};
+}
+
 std::string Bad(const std::string& option, const std::string& value, const char* expected) {
   return "bad " + option + " '" + ShownArgument(value) + "': expected " + expected;
 }
@@ -93,8 +103,8 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
       options.gifFromEruption = true;
       continue;
     }
-    const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--cycles" ||
-                       option == "--dump" || option == "--png" || option == "--gif";
+    const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--poll" ||
+                       option == "--cycles" || option == "--dump" || option == "--png" || option == "--gif";
     if (!known) return "unknown argument '" + ShownArgument(option) + "'";
     if (i + 1 >= arguments.size()) return "missing value after " + option;
     const std::string& value = arguments[++i];
@@ -108,11 +118,13 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
       if (!keys) return Bad(option, value, "key tokens: one character, space, esc, enter or right");
       options.keys.insert(options.keys.end(), keys->begin(), keys->end());
     } else if (option == "--at") {
-      const std::size_t colon = value.find(':');
-      const auto cycle = colon == std::string::npos ? std::nullopt : ParseCount(value.substr(0, colon));
-      const auto key = colon == std::string::npos ? std::nullopt : ParseKeyToken(value.substr(colon + 1));
-      if (!cycle || *cycle == 0 || !key) return Bad(option, value, "C:K with a cycle from 1 and a key token");
-      options.keysAtCycle.emplace_back(*cycle, *key);
+      const auto cycleKey = ParseCountAndKey(value);
+      if (!cycleKey) return Bad(option, value, "C:K with a cycle from 1 and a key token");
+      options.keysAtCycle.push_back(*cycleKey);
+    } else if (option == "--poll") {
+      const auto pollKey = ParseCountAndKey(value);
+      if (!pollKey) return Bad(option, value, "N:K with a key poll from 1 and a key token");
+      options.keysAtPoll.push_back(*pollKey);
     } else if (option == "--cycles") {
       const auto cycles = ParseCount(value);
       if (!cycles) return Bad(option, value, "a whole number of cycles, 0 or more");

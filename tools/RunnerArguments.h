@@ -1,7 +1,10 @@
 #pragma once
 // The headless runner's command line:
-//   ugnikalnis-headless --clock S [--keys "K1 K2 ..."] [--at C:K ...] [--cycles N]
-//                       [--dump FILE] [--png FILE] [--gif FILE [--gif-start=eruption]]
+//   ugnikalnis-headless --clock S [--keys "K1 K2 ..."] [--at C:K ...] [--poll N:K ...]
+//                       [--cycles N] [--dump FILE] [--png FILE] [--gif FILE [--gif-start=eruption]]
+// --keys are waiting before the start; --at C:K is typed before eruption cycle C reads
+// its key; --poll N:K just before the N-th key poll after the second answer, counting
+// every poll of the painting and the eruption (waiting for a key is not a poll).
 // Key tokens: one printable non-space character stands for itself; `space`, `esc`,
 // `enter` and `right` are named.
 #include <cstdint>
@@ -18,6 +21,7 @@ struct RunnerOptions {
   float clock = 0;
   std::vector<KeyString> keys;
   std::vector<std::pair<std::uint64_t, KeyString>> keysAtCycle;
+  std::vector<std::pair<std::uint64_t, KeyString>> keysAtPoll;
   std::optional<std::uint64_t> cycles;
   std::string dumpPath;
   std::string pngPath;

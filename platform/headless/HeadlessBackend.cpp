@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)) {}
+HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)) {
+  // Sorted once, so that each poll looks at one key at most (a painting polls ~200,000
+  // times); stable, so keys for the same poll keep the order they were given in.
+  std::stable_sort(script_.pollKeys.begin(), script_.pollKeys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 void HeadlessBackend::Attach(const Display& display, KeyQueue& keys) {
   display_ = &display;
@@ -32,6 +37,18 @@ bool HeadlessBackend::KeysStillToCome(std::uint64_t cycle) const {
 void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {
   // Only a key can end an eruption without a stop cycle.
   if (!script_.stopAfterCycle && keys_->Empty() && !KeysStillToCome(cycle)) throw RunStopped{StopReason::NeverEnds};
+}
+
+void HeadlessBackend::QuestionsAnswered() { answersRead_ = true; }
+
+void HeadlessBackend::BeforeKeyPoll() {
+  if (!answersRead_) return;
+  ++pollsAfterAnswers_;
+  const auto& pollKeys = script_.pollKeys;
+  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_) {
+    if (pollKeys[nextPollKey_].first == pollsAfterAnswers_) keys_->Push(pollKeys[nextPollKey_].second);
+    ++nextPollKey_;
+  }
 }
 
 void HeadlessBackend::EruptionReady() {

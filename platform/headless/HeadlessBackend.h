@@ -23,6 +23,9 @@ struct HeadlessScript {
   std::vector<std::pair<std::uint64_t, KeyString>> cycleKeys;  // queued before cycle C's key read
   std::vector<float> clockReadings;                            // one per reading; a reading beyond them stops the run
   std::optional<std::uint64_t> stopAfterCycle;  // 0: just before the first frame
+  // Typed just before the N-th key poll (from 1) after both answers, painting and
+  // eruption alike; keys for the same poll in the order given.
+  std::vector<std::pair<std::uint64_t, KeyString>> pollKeys;
 };
 
 // For code that runs eruption cycles one by one itself and stops where it likes (tests,
@@ -41,11 +44,17 @@ class HeadlessBackend : public Backend {
   std::uint64_t Pace() override { return NEVER_AGAIN; }
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
+  void QuestionsAnswered() override;
+  void BeforeKeyPoll() override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
 
   int ClockReadingsTaken() const { return readingsTaken_; }
+  // Key polls since both answers were read (0 before).
+  std::uint64_t KeyPollsAfterAnswers() const { return pollsAfterAnswers_; }
+  // Whether a scripted poll key is still to be typed.
+  bool PollKeysPending() const { return nextPollKey_ < script_.pollKeys.size(); }
 
  protected:
   // Whether the script still holds a key for after the key read of `cycle` (0: before
@@ -61,4 +70,7 @@ class HeadlessBackend : public Backend {
 
   HeadlessScript script_;
   int readingsTaken_ = 0;
+  bool answersRead_ = false;
+  std::uint64_t pollsAfterAnswers_ = 0;
+  std::size_t nextPollKey_ = 0;  // into script_.pollKeys, sorted by poll
 };

@@ -190,7 +190,7 @@ class BreakAtClock : public HeadlessBackend {
 }  // namespace
 
 TEST(FatalError, BreakKeyEmptiesTheQueueShowsBreakAndEndsAfterOneKey) {
-  BreakAtClock backend(HeadlessScript{{KeyString::Character('t'), KeyString::Character('n')}, {}, {}, {}});
+  BreakAtClock backend(HeadlessScript{{KeyString::Character('t'), KeyString::Character('n')}, {}, {}, {}, {}});
   auto program = std::make_unique<Program>(backend);
   program->Run();  // returns: the key typed after the message ended the program
   const Display& display = program->services.display;

@@ -132,10 +132,19 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--at", "5:z:x"}), "5:z:x"},
       {WithClock({"--at", "5 :z"}), "5 :z"},
       {WithClock({"--at", "z"}), "z"},
+      // --poll: the same form, the poll from 1.
+      {WithClock({"--poll", "0:q"}), "0:q"},
+      {WithClock({"--poll", "7"}), "7"},
+      {WithClock({"--poll", ":q"}), ":q"},
+      {WithClock({"--poll", "7:"}), "7:"},
+      {WithClock({"--poll", "7:qq"}), "7:qq"},
+      {WithClock({"--poll", "-7:q"}), "-7:q"},
+      {WithClock({"--poll", "99999999999999999999:q"}), "99999999999999999999:q"},
       // A value missing at the end of the line.
       {{"--clock"}, "--clock"},
       {WithClock({"--keys"}), "--keys"},
       {WithClock({"--at"}), "--at"},
+      {WithClock({"--poll"}), "--poll"},
       {WithClock({"--cycles"}), "--cycles"},
       {WithClock({"--dump"}), "--dump"},
       {WithClock({"--png"}), "--png"},
@@ -243,6 +252,10 @@ TEST(RunnerArguments, KeysAtCyclesCountsAndFiles) {
   EXPECT_EQ(options.cycles, 0u);
   EXPECT_EQ(options.dumpPath, "a.dump");
   EXPECT_EQ(options.pngPath, "b.png");
+  EXPECT_TRUE(options.keysAtPoll.empty());
+  const std::vector<std::pair<std::uint64_t, KeyString>> atPolls = {
+      {205860, KeyString::Character('q')}, {1, KeyString::Extended(77)}, {1, KeyString::Character(' ')}};
+  EXPECT_EQ(Parse({"--poll", "205860:q", "--clock", "1", "--poll", "1:right", "--poll", "1:space"}).keysAtPoll, atPolls);
   EXPECT_FALSE(Parse({"--clock", "1"}).cycles.has_value());
   EXPECT_EQ(Parse({"--clock", "1", "--cycles", "2600000"}).cycles, 2600000u);
 }
