@@ -31,6 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # It brings a hack and a config file for the screen-saver daemon, without needing it.
 set(CPACK_DEBIAN_PACKAGE_ENHANCES xscreensaver)
+# CPack asks dpkg for the architecture, which answers the build machine's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 
 include(GNUInstallDirs)
 set(UGNIKALNIS_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/ugnikalnis)

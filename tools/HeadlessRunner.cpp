@@ -10,13 +10,28 @@
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/headless/RecordingBackend.h"
+#if UGNIKALNIS_GIF
 #include "tools/GifRecording.h"
+#endif
 #include "tools/PictureFile.h"
 #include "tools/RunnerArguments.h"
+
+#if !UGNIKALNIS_GIF
+// The dump-only build (for node) has no GIF library. --gif is refused before anything
+// runs, so this stand-in is never made.
+class GifRecording : public FrameRecorder {
+ public:
+  explicit GifRecording(const std::string& /*path*/) {}
+  bool Opened() const { return false; }
+  void RecordFrame(const PixelGrid& /*pixels*/, const Palette& /*palette*/) override {}
+  bool Finish() { return false; }
+};
+#endif
 
 namespace {
 
 constexpr int BAD_ARGUMENTS = 2;
+constexpr bool GIF_AVAILABLE = UGNIKALNIS_GIF;
 
 const char* ReasonName(StopReason reason) {
   switch (reason) {
@@ -48,6 +63,14 @@ int main(int argc, char** argv) {
     return BAD_ARGUMENTS;
   }
   const RunnerOptions& options = std::get<RunnerOptions>(parsed);
+  if (!options.pngPath.empty() && !PngAvailable()) {
+    std::fprintf(stderr, "ugnikalnis-headless: --png is not available in this build; use --dump\n");
+    return BAD_ARGUMENTS;
+  }
+  if (!options.gifPath.empty() && !GIF_AVAILABLE) {
+    std::fprintf(stderr, "ugnikalnis-headless: --gif is not available in this build; use --dump\n");
+    return BAD_ARGUMENTS;
+  }
 
   HeadlessScript script;
   script.startKeys = options.keys;

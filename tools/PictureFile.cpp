@@ -1,6 +1,8 @@
 #include "tools/PictureFile.h"
 
+#if UGNIKALNIS_PNG
 #include <png.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 namespace {
 
+#if UGNIKALNIS_PNG
 // libpng's own handler would print its message; the runner reports the failure once.
 [[noreturn]] void QuietError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
@@ -36,6 +39,7 @@ bool WriteRgbPng(std::FILE* file, std::vector<png_bytep>& rows) {
   png_destroy_write_struct(&png, &info);
   return true;
 }
+#endif
 
 bool Finish(SafeFile& file, bool written, std::string* reason) {
   if (!written) file.Fail();
@@ -61,6 +65,10 @@ bool WriteDump(const Display& display, const std::string& path, std::string* rea
   return Finish(file, written, reason);
 }
 
+#if UGNIKALNIS_PNG
+
+bool PngAvailable() { return true; }
+
 bool WritePng(const Display& display, const std::string& path, std::string* reason) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
   const Palette& palette = display.CurrentPalette();
@@ -75,3 +83,14 @@ bool WritePng(const Display& display, const std::string& path, std::string* reas
   SafeFile file(path);
   return Finish(file, file.Stream() && WriteRgbPng(file.Stream(), rows), reason);
 }
+
+#else
+
+bool PngAvailable() { return false; }
+
+bool WritePng(const Display& /*display*/, const std::string& /*path*/, std::string* reason) {
+  if (reason) *reason = "this build writes no PNG";
+  return false;
+}
+
+#endif

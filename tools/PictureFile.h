@@ -11,5 +11,8 @@ class Display;
 // then `reason`, when given, says why.
 bool WriteDump(const Display& display, const std::string& path, std::string* reason = nullptr);
 
-// The same picture as an 8-bit RGB PNG.
+// Whether this build can write PNGs (a dump-only build has no PNG library).
+bool PngAvailable();
+
+// The same picture as an 8-bit RGB PNG; false also where PNGs are not available.
 bool WritePng(const Display& display, const std::string& path, std::string* reason = nullptr);
