@@ -10,6 +10,13 @@ namespace {
 // 1e-12 of the extended one and ten times its cosine within about 1e-11 of the extended
 // value. Only a value this close to a half could round differently; those few take the
 // extended path.
+//
+// Extended means long double: x87 extended (64-bit significand) on x86-64, IEEE quad
+// (113 bits, in software) on arm64 and in WebAssembly. The two differ here by about
+// 1e-16. The clock's seed has 16 bits, so there are 65,536 grounds; one pixel in each of
+// eight of them takes this path, and the closest of those values lies 2.6e-11 from its
+// half (5.49999999997428 at column 412, row 436 of 33934.34375), so both formats round
+// every one the same way. tools/compare-platforms keeps checking it.
 constexpr double SAFE_DISTANCE_FROM_HALF = 1e-9;
 
 }  // namespace

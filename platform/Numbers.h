@@ -2,6 +2,13 @@
 // Rounding rules shared by every part of the picture. Expressions are evaluated in
 // long double (x87 extended) and stored in float where the picture's variables are
 // single; conversions to integers round to nearest with ties to even.
+//
+// long double is x87 extended on x86-64, the picture's own precision. On arm64 and in
+// WebAssembly it is IEEE quad, computed in software: wider, so a value could only round
+// differently where it lies within about 1e-16 of a half or of a float's rounding
+// boundary. No value the picture computes does (every seed and the eruption scripts of
+// tools/compare-platforms give byte-identical screens); a value that came that close
+// would need working out precisely enough to tell on which side x87 puts it.
 #include <cmath>
 #include <cstdint>
 
