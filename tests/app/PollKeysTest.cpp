@@ -2,7 +2,6 @@
 // through the painting into the eruption; waiting for a key is not a poll.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,21 +14,21 @@ namespace {
 
 constexpr float SEED_READING = 45000.5f;
 
+// The painting steps in the order the main sequence runs them.
+enum Step { GROUND, VOLCANO, HINT_AND_SMOOTHING, CALM_PALETTE, STARS, MOON };
+
 // Remembers the poll count at the start of each painting step and of the eruption.
 class StepWatch : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void PaintingStepBegins(PaintingStep step) override {
-    pollsBefore[step] = KeyPollsAfterAnswers();
-    lastStep = step;
-  }
+  void PaintingStepBegins(PaintingStep) override { pollsBefore.push_back(KeyPollsAfterAnswers()); }
   void EruptionReady() override {
     pollsBeforeEruption = KeyPollsAfterAnswers();
     HeadlessBackend::EruptionReady();
   }
+  int LastStep() const { return static_cast<int>(pollsBefore.size()) - 1; }
 
-  std::map<PaintingStep, std::uint64_t> pollsBefore;
-  std::optional<PaintingStep> lastStep;
+  std::vector<std::uint64_t> pollsBefore;  // by Step
   std::optional<std::uint64_t> pollsBeforeEruption;
 };
 
@@ -74,12 +73,14 @@ TEST(PollKeys, ThePaintingPollsAsOftenAsEachStepSmoothsOrDraws) {
     const bool softMoon = answers[0] == 'n';
     WatchedRun run(Script(answers, {}, 0));
     EXPECT_FALSE(run.RunToEnd());
-    auto& before = run.backend.pollsBefore;
-    EXPECT_EQ(before[PaintingStep::Ground], 0u) << "the answers' polls are not counted";
-    EXPECT_EQ(before[PaintingStep::Volcano], GROUND_POLLS);
-    EXPECT_EQ(before[PaintingStep::HintAndSmoothing], GROUND_POLLS + VOLCANO_POLLS);
-    EXPECT_EQ(before[PaintingStep::CalmPalette], PAINTING_POLLS);
-    EXPECT_EQ(before[PaintingStep::Moon], PAINTING_POLLS);
+    const auto& before = run.backend.pollsBefore;
+    ASSERT_EQ(before.size(), MOON + 1u);
+    EXPECT_EQ(before[GROUND], 0u) << "the answers' polls are not counted";
+    EXPECT_EQ(before[VOLCANO], GROUND_POLLS);
+    EXPECT_EQ(before[HINT_AND_SMOOTHING], GROUND_POLLS + VOLCANO_POLLS);
+    EXPECT_EQ(before[CALM_PALETTE], PAINTING_POLLS);
+    EXPECT_EQ(before[STARS], PAINTING_POLLS);
+    EXPECT_EQ(before[MOON], PAINTING_POLLS);
     EXPECT_EQ(run.backend.pollsBeforeEruption, PAINTING_POLLS + (softMoon ? SOFT_MOON_POLLS : 0));
   }
 }
@@ -88,23 +89,23 @@ TEST(PollKeys, AKeyAtTheFirstOrLastPollOfAStepEndsThatStepAtThatPoll) {
   struct Case {
     const char* answers;
     std::uint64_t poll;
-    PaintingStep step;
+    Step step;
   };
   const std::vector<Case> cases = {
-      {"tn", 1, PaintingStep::Ground},
-      {"tn", GROUND_POLLS, PaintingStep::Ground},
-      {"tn", GROUND_POLLS + 1, PaintingStep::Volcano},
-      {"tn", GROUND_POLLS + VOLCANO_POLLS, PaintingStep::Volcano},
-      {"tn", GROUND_POLLS + VOLCANO_POLLS + 1, PaintingStep::HintAndSmoothing},
-      {"tn", PAINTING_POLLS, PaintingStep::HintAndSmoothing},
-      {"nn", PAINTING_POLLS + 1, PaintingStep::Moon},
-      {"nn", PAINTING_POLLS + SOFT_MOON_POLLS, PaintingStep::Moon},
+      {"tn", 1, GROUND},
+      {"tn", GROUND_POLLS, GROUND},
+      {"tn", GROUND_POLLS + 1, VOLCANO},
+      {"tn", GROUND_POLLS + VOLCANO_POLLS, VOLCANO},
+      {"tn", GROUND_POLLS + VOLCANO_POLLS + 1, HINT_AND_SMOOTHING},
+      {"tn", PAINTING_POLLS, HINT_AND_SMOOTHING},
+      {"nn", PAINTING_POLLS + 1, MOON},
+      {"nn", PAINTING_POLLS + SOFT_MOON_POLLS, MOON},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.answers) + " poll " + std::to_string(test.poll));
     WatchedRun run(Script(test.answers, {{test.poll, KeyString::Character('q')}}));
     EXPECT_TRUE(run.RunToEnd());
-    EXPECT_EQ(run.backend.lastStep, test.step);
+    EXPECT_EQ(run.backend.LastStep(), test.step);
     EXPECT_EQ(run.backend.KeyPollsAfterAnswers(), test.poll) << "the key is read by the poll it was typed at";
     EXPECT_FALSE(run.backend.pollsBeforeEruption.has_value());
   }
