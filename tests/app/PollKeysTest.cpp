@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "tests/TestSupport.h"
+#include "tests/fixtures/TestSupport.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ enum Step { GROUND, VOLCANO, HINT_AND_SMOOTHING, CALM_PALETTE, STARS, MOON };
 class StepWatch : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void PaintingStepBegins(PaintingStep) override { pollsBefore.push_back(KeyPollsAfterAnswers()); }
+  void PaintingStepBegins(const StepPlan&) override { pollsBefore.push_back(KeyPollsAfterAnswers()); }
   void EruptionReady() override {
     pollsBeforeEruption = KeyPollsAfterAnswers();
     HeadlessBackend::EruptionReady();
@@ -43,8 +43,8 @@ HeadlessScript Script(const char* answers, std::vector<std::pair<std::uint64_t, 
   return script;
 }
 
-struct WatchedRun {
-  explicit WatchedRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {}
+struct PolledRun {
+  explicit PolledRun(HeadlessScript script) : backend(std::move(script)), program(std::make_unique<Program>(backend)) {}
   // Runs to the end; false when the backend stopped the run instead.
   bool RunToEnd() {
     try {
@@ -71,7 +71,7 @@ TEST(PollKeys, ThePaintingPollsAsOftenAsEachStepSmoothsOrDraws) {
   for (const char* answers : {"tn", "nn"}) {
     SCOPED_TRACE(answers);
     const bool softMoon = answers[0] == 'n';
-    WatchedRun run(Script(answers, {}, 0));
+    PolledRun run(Script(answers, {}, 0));
     EXPECT_FALSE(run.RunToEnd());
     const auto& before = run.backend.pollsBefore;
     ASSERT_EQ(before.size(), MOON + 1u);
@@ -103,7 +103,7 @@ TEST(PollKeys, AKeyAtTheFirstOrLastPollOfAStepEndsThatStepAtThatPoll) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.answers) + " poll " + std::to_string(test.poll));
-    WatchedRun run(Script(test.answers, {{test.poll, KeyString::Character('q')}}));
+    PolledRun run(Script(test.answers, {{test.poll, KeyString::Character('q')}}));
     EXPECT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.backend.LastStep(), test.step);
     EXPECT_EQ(run.backend.KeyPollsAfterAnswers(), test.poll) << "the key is read by the poll it was typed at";
@@ -113,7 +113,7 @@ TEST(PollKeys, AKeyAtTheFirstOrLastPollOfAStepEndsThatStepAtThatPoll) {
 
 TEST(PollKeys, InTheEruptionAPollIsACycleKeyRead) {
   // Esc at the fifth eruption poll ends the fifth cycle.
-  WatchedRun escape(Script("tn", {{PAINTING_POLLS + 5, KeyString::Character(27)}}));
+  PolledRun escape(Script("tn", {{PAINTING_POLLS + 5, KeyString::Character(27)}}));
   EXPECT_TRUE(escape.RunToEnd());
   EXPECT_EQ(escape.program->eruption.cyclesRun, 5u);
   EXPECT_EQ(escape.backend.KeyPollsAfterAnswers(), PAINTING_POLLS + 5);
@@ -122,8 +122,8 @@ TEST(PollKeys, InTheEruptionAPollIsACycleKeyRead) {
   // are read by it and the next, in the order given.
   HeadlessScript byCycle = Script("tt", {}, 40);
   byCycle.cycleKeys = {{3, KeyString::Character('z')}, {9, KeyString::Character('x')}, {10, KeyString::Character('z')}};
-  WatchedRun cycles(std::move(byCycle));
-  WatchedRun polls(Script("tt",
+  PolledRun cycles(std::move(byCycle));
+  PolledRun polls(Script("tt",
                           {{PAINTING_POLLS + 9, KeyString::Character('x')},
                            {PAINTING_POLLS + 3, KeyString::Character('z')},
                            {PAINTING_POLLS + 9, KeyString::Character('z')}},
@@ -138,7 +138,7 @@ TEST(PollKeys, InTheEruptionAPollIsACycleKeyRead) {
 
 TEST(PollKeys, WaitingForAKeyIsNotAPoll) {
   // After ? the credit waits for its key: the poll after it never comes.
-  WatchedRun run(Script("tt", {{PAINTING_POLLS + 2, KeyString::Character('?')},
+  PolledRun run(Script("tt", {{PAINTING_POLLS + 2, KeyString::Character('?')},
                                {PAINTING_POLLS + 3, KeyString::Character('q')}}));
   EXPECT_FALSE(run.RunToEnd());
   EXPECT_EQ(run.backend.KeyPollsAfterAnswers(), PAINTING_POLLS + 2);
