@@ -30,8 +30,8 @@ float HeadlessBackend::SecondsSinceMidnight(bool /*waiting*/) {
 }
 
 bool HeadlessBackend::KeysStillToCome(std::uint64_t cycle) const {
-  return std::any_of(script_.cycleKeys.begin(), script_.cycleKeys.end(),
-                     [cycle](const auto& scripted) { return scripted.first > cycle; });
+  return PollKeysPending() || std::any_of(script_.cycleKeys.begin(), script_.cycleKeys.end(),
+                                          [cycle](const auto& scripted) { return scripted.first > cycle; });
 }
 
 void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {

@@ -144,3 +144,20 @@ TEST(PollKeys, WaitingForAKeyIsNotAPoll) {
   EXPECT_EQ(run.backend.KeyPollsAfterAnswers(), PAINTING_POLLS + 2);
   EXPECT_TRUE(run.backend.PollKeysPending());
 }
+
+TEST(PollKeys, ARunWithoutAStopCycleLastsWhileAPollKeyIsToCome) {
+  // Esc at the 40th eruption poll ends the run there: the key still to come kept it going.
+  PolledRun escape(Script("tt", {{PAINTING_POLLS + 40, KeyString::Character(27)}}));
+  EXPECT_TRUE(escape.RunToEnd());
+  EXPECT_EQ(escape.program->eruption.cyclesRun, 40u);
+  // Once the last poll key (an x, which ends nothing) is typed and read, nothing could end it.
+  PolledRun endless(Script("tt", {{PAINTING_POLLS + 5, KeyString::Character('x')}}));
+  try {
+    endless.program->Run();
+    ADD_FAILURE() << "the run ended by itself";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::NeverEnds);
+  }
+  EXPECT_EQ(endless.program->eruption.cyclesRun, 5u);
+  EXPECT_FALSE(endless.backend.PollKeysPending());
+}

@@ -40,6 +40,8 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   line.insert(line.end(), {"--keys", keys});
   for (const auto& [cycle, key] : options.keysAtCycle)
     line.insert(line.end(), {"--at", std::to_string(cycle) + ":" + Token(key)});
+  for (const auto& [poll, key] : options.keysAtPoll)
+    line.insert(line.end(), {"--poll", std::to_string(poll) + ":" + Token(key)});
   if (options.cycles) line.insert(line.end(), {"--cycles", std::to_string(*options.cycles)});
   // An empty path is the same as none, and so is not written.
   if (!options.dumpPath.empty()) line.insert(line.end(), {"--dump", options.dumpPath});
@@ -50,7 +52,8 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
 }
 
 bool Same(const RunnerOptions& a, const RunnerOptions& b) {
-  return a.clock == b.clock && a.keys == b.keys && a.keysAtCycle == b.keysAtCycle && a.cycles == b.cycles &&
+  return a.clock == b.clock && a.keys == b.keys && a.keysAtCycle == b.keysAtCycle &&
+         a.keysAtPoll == b.keysAtPoll && a.cycles == b.cycles &&
          a.dumpPath == b.dumpPath && a.pngPath == b.pngPath && a.gifPath == b.gifPath &&
          a.gifFromEruption == b.gifFromEruption;
 }
@@ -119,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(options.clock >= 0.0f && options.clock < 86400.0f)) Fail("a clock outside the day", input);
   for (const auto& [cycle, key] : options.keysAtCycle) {
     if (cycle == 0 || key.Empty()) Fail("a key at cycle 0 or an empty key", input);
+  }
+  for (const auto& [poll, key] : options.keysAtPoll) {
+    if (poll == 0 || key.Empty()) Fail("a key at poll 0 or an empty key", input);
   }
   const auto again = ParseRunnerArguments(WrittenOut(options));
   const auto* reparsed = std::get_if<RunnerOptions>(&again);
