@@ -5,9 +5,16 @@
 
 void DrawDot(Display& display, const EruptionState& state, float x, float y, float colour) {
   // The corner is stored as a single before the display rounds it, like any coordinate.
-  const auto farX = static_cast<float>(static_cast<long double>(x) + state.dotSpan);
-  const auto farY = static_cast<float>(static_cast<long double>(y) + state.dotSpan);
+  // The sum of two singles rounded once to single is the same whether it is formed in
+  // extended, in double or in single: both wider formats carry more than twice single's
+  // 24 bits and two more, so their rounding to single is the correctly rounded sum.
+  const float farX = x + state.dotSpan;
+  const float farY = y + state.dotSpan;
   const std::int16_t attribute = ToInt16(colour, "DrawDot");
-  display.FillBox(x, y, farX, farY, attribute);
-  display.DrawCircle(x, y, 1.0f, attribute);
+  // Rounded once for both shapes: the circle's centre is the box's first corner, and
+  // coordinates that FillBox could round the circle can too.
+  const ScreenPoint corner = {ScreenCoordinate(x, "FillBox"), ScreenCoordinate(y, "FillBox")};
+  const ScreenPoint farCorner = {ScreenCoordinate(farX, "FillBox"), ScreenCoordinate(farY, "FillBox")};
+  display.FillBox(corner, farCorner, attribute);
+  display.DrawCircle(corner, 1, attribute);
 }

@@ -7,15 +7,6 @@
 #include "platform/Font.h"
 #include "platform/Numbers.h"
 
-std::int16_t ScreenCoordinate(float value, const char* where) {
-  // Every float from -2^31 up to the largest float below 2^31 rounds into 32 bits.
-  if (!(value >= -2147483648.0f && value < 2147483648.0f)) {
-    RaiseFatalError(OVERFLOW_MESSAGE, where);
-  }
-  const auto rounded = static_cast<std::int32_t>(std::lrint(value));
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded & 0xFFFF));
-}
-
 void Display::SetGraphicsMode() {
   pixels_.fill(0);
   palette_ = DEFAULT_PALETTE;
@@ -130,33 +121,34 @@ void Display::DrawLine(float x1, float y1, float x2, float y2, std::int16_t colo
 }
 
 void Display::FillBox(float x1, float y1, float x2, float y2, std::int16_t colour) {
-  const int ax = ScreenCoordinate(x1, "FillBox");
-  const int ay = ScreenCoordinate(y1, "FillBox");
-  const int bx = ScreenCoordinate(x2, "FillBox");
-  const int by = ScreenCoordinate(y2, "FillBox");
-  const std::uint8_t attribute = ShapeAttribute(colour);
-  const int left = std::max(std::min(ax, bx), 0);
-  const int right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
-  const int top = std::max(std::min(ay, by), 0);
-  const int bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
+  const ScreenPoint corner = {ScreenCoordinate(x1, "FillBox"), ScreenCoordinate(y1, "FillBox")};
+  const ScreenPoint farCorner = {ScreenCoordinate(x2, "FillBox"), ScreenCoordinate(y2, "FillBox")};
+  FillBox(corner, farCorner, colour);
+}
+
+void Display::FillClippedBox(int left, int top, int right, int bottom, std::uint8_t attribute) {
+  left = std::max(left, 0);
+  right = std::min(right, SCREEN_WIDTH - 1);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, SCREEN_HEIGHT - 1);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) pixels_[Index(x, y)] = attribute;
   }
-  NoteWork();
 }
 
 void Display::DrawCircle(float centreX, float centreY, float radius, std::int16_t colour) {
-  const int cx = ScreenCoordinate(centreX, "DrawCircle");
-  const int cy = ScreenCoordinate(centreY, "DrawCircle");
+  const ScreenPoint centre = {ScreenCoordinate(centreX, "DrawCircle"), ScreenCoordinate(centreY, "DrawCircle")};
   if (colour < -1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
   if (std::isnan(radius)) RaiseFatalError(OVERFLOW_MESSAGE, "DrawCircle");
   if (radius < 0) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
   const long double rounded = RoundHalfEven(radius);
   if (rounded > 32767.0L) RaiseFatalError(OVERFLOW_MESSAGE, "DrawCircle");
-  const std::uint8_t attribute = ShapeAttribute(colour);
+  DrawCircle(centre, static_cast<std::int16_t>(rounded), colour);
+}
 
+void Display::TraceCircle(int cx, int cy, int radius, std::uint8_t attribute) {
   int x = 0;
-  int y = static_cast<int>(rounded);
+  int y = radius;
   int d = 1 - y;
   for (;;) {
     Plot(cx + x, cy + y, attribute);
@@ -175,5 +167,4 @@ void Display::DrawCircle(float centreX, float centreY, float radius, std::int16_
     d += 2 * x + 3;
     ++x;
   }
-  NoteWork();
 }

@@ -3,11 +3,14 @@
 // six-bit colours shown live, and 80 x 30 text cells of 8 x 16 pixels painted into the
 // same pixels. The screen is the only store of the picture: smoothing reads it back and
 // the stars test it. Argument errors end the program through RaiseFatalError.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/Activity.h"
+#include "platform/ProgramEnd.h"
 
 inline constexpr int SCREEN_WIDTH = 640;
 inline constexpr int SCREEN_HEIGHT = 480;
@@ -41,8 +44,19 @@ inline std::uint8_t EightBitComponent(std::uint8_t sixBit) {
 
 // A single coordinate as the screen sees it: rounded half-to-even to a 32-bit integer
 // whose low 16 bits, read as signed, are the pixel coordinate. Beyond 32 bits (or NaN)
-// it is an Overflow of the operation `where`.
-std::int16_t ScreenCoordinate(float value, const char* where);
+// it is an Overflow of the operation `where`. Inline: every dot rounds six of them.
+inline std::int16_t ScreenCoordinate(float value, const char* where) {
+  // Every float from -2^31 up to the largest float below 2^31 rounds into 32 bits.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) RaiseFatalError(OVERFLOW_MESSAGE, where);
+  // lrint rounds in the current mode, ties to even; without errno it is one instruction.
+  const auto rounded = static_cast<std::int32_t>(std::lrint(value));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded & 0xFFFF));
+}
+
+// A pixel position already rounded by ScreenCoordinate.
+struct ScreenPoint {
+  std::int16_t x, y;
+};
 
 // The attribute a colour argument draws: its low 8 bits, anything above 15 as 15.
 inline std::uint8_t DrawnAttribute(std::int16_t colour) {
@@ -89,6 +103,49 @@ class Display {
   void FillBox(float x1, float y1, float x2, float y2, std::int16_t colour);
   void DrawCircle(float centreX, float centreY, float radius, std::int16_t colour);
 
+  // FillBox and DrawCircle for corners and centres already rounded, each one drawing
+  // operation exactly like the float forms (which end in them). The eruption draws two
+  // small shapes a frame, nearly always wholly on the screen: those are written directly
+  // after one test, and only shapes that cross an edge go through the clipped drawing.
+  void FillBox(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
+    const std::uint8_t attribute = ShapeAttribute(colour);
+    const int left = std::min(corner.x, farCorner.x);
+    const int right = std::max(corner.x, farCorner.x);
+    const int top = std::min(corner.y, farCorner.y);
+    const int bottom = std::max(corner.y, farCorner.y);
+    constexpr int NARROW = 3;
+    if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
+      for (int y = top; y <= bottom; ++y) {
+        // Written one by one: a call to fill three bytes costs more than the bytes.
+        std::uint8_t* row = &pixels_[Index(left, y)];
+        switch (right - left) {
+          case 2: row[2] = attribute; [[fallthrough]];
+          case 1: row[1] = attribute; [[fallthrough]];
+          default: row[0] = attribute;
+        }
+      }
+    } else {
+      FillClippedBox(left, top, right, bottom, attribute);
+    }
+    NoteWork();
+  }
+  // Colour −1 is the text colour; below that it is an Illegal function call.
+  void DrawCircle(ScreenPoint centre, std::int16_t radius, std::int16_t colour) {
+    if (colour < -1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
+    const std::uint8_t attribute = ShapeAttribute(colour);
+    // The circle of radius 1 is the four pixels beside the centre.
+    if (radius == 1 && OnScreen(centre.x - 1, centre.y - 1) && OnScreen(centre.x + 1, centre.y + 1)) {
+      const int middle = Index(centre.x, centre.y);
+      pixels_[middle - SCREEN_WIDTH] = attribute;
+      pixels_[middle - 1] = attribute;
+      pixels_[middle + 1] = attribute;
+      pixels_[middle + SCREEN_WIDTH] = attribute;
+    } else {
+      TraceCircle(centre.x, centre.y, radius, attribute);
+    }
+    NoteWork();
+  }
+
   const PixelGrid& Pixels() const { return pixels_; }
   const Palette& CurrentPalette() const { return palette_; }
   std::int16_t TextRow() const { return textRow_; }
@@ -105,6 +162,8 @@ class Display {
   std::uint8_t ShapeAttribute(std::int16_t colour) const {
     return colour == -1 ? DrawnAttribute(textColour_) : DrawnAttribute(colour);
   }
+  void FillClippedBox(int left, int top, int right, int bottom, std::uint8_t attribute);
+  void TraceCircle(int cx, int cy, int radius, std::uint8_t attribute);
   void PaintCell(std::uint8_t character);
   void NextTextRow();
   void NoteWork() { activity_.NoteWork(); }
