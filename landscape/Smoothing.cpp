@@ -1,7 +1,11 @@
 #include "landscape/Smoothing.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/Numbers.h"
 #include "platform/Services.h"
@@ -31,71 +35,150 @@ RoundedQuotients QuotientsBy(float divisor) {
   return quotients;
 }
 
-// Three pixels of one column around the row being smoothed. Held as int, not as
-// 16-bit fields, so that a column can be passed round in registers as a whole.
-struct SampleColumn {
-  int above;
-  int level;
-  int below;
-};
+// One row of the filter. Everything a value needs except the value written just before it
+// is known before the row starts: the row above was finished earlier in the pass, the row
+// below is not touched until later, and in the row itself only columns left of the value
+// have been written. So the samples are read once, summed ahead for the whole row, and
+// the only serial step left is adding the previous value where the in-place rule makes it
+// a sample: always as the left neighbour at step 1, as the written right neighbour at
+// step 2, and at step 1 with a right neighbour also as the centre, twice.
+class RowFilter {
+ public:
+  RowFilter(const SmoothingPasses& smoothing, int count)
+      : xFirst_(smoothing.xFirst),
+        xStep_(smoothing.xStep),
+        leftIsPrevious_(smoothing.xStep == 1 || (smoothing.xStep == 2 && smoothing.writeRightNeighbour)),
+        centreIsPrevious_(smoothing.xStep == 1 && smoothing.writeRightNeighbour),
+        above_(Columns(smoothing, count)),
+        level_(above_.size()),
+        below_(above_.size()),
+        values_(static_cast<std::size_t>(count)),
+        quotients_(QuotientsBy(smoothing.divisor)) {}
 
-// Inlined: returned through memory as a whole it would stall on the separate writes of
-// its fields.
-[[gnu::always_inline]] inline SampleColumn ReadColumn(const Display& display, int x, std::int16_t y) {
-  const auto column = static_cast<std::int16_t>(x);
-  return {display.GetPixel(column, static_cast<std::int16_t>(y - 1)), display.GetPixel(column, y),
-          display.GetPixel(column, static_cast<std::int16_t>(y + 1))};
-}
+  // The row's new values, in the order they are written.
+  const std::vector<std::int16_t>& Compute(const Display& display, int y) {
+    ReadRow(display, y - 1, above_);
+    ReadRow(display, y, level_);
+    ReadRow(display, y + 1, below_);
+    // The first value of a row has no previous one: its samples are all as read.
+    int sum = FixedSamples(1);
+    if (centreIsPrevious_) sum += 2 * level_[1];
+    if (leftIsPrevious_) sum += level_[0];
+    values_[0] = Quotient(sum);
+    if (centreIsPrevious_) {
+      FollowRow<3>();
+    } else if (leftIsPrevious_) {
+      FollowRow<1>();
+    } else {
+      FollowRow<0>();
+    }
+    return values_;
+  }
+
+ private:
+  // The values' columns and one more on either side.
+  static std::size_t Columns(const SmoothingPasses& smoothing, int count) {
+    return static_cast<std::size_t>(count - 1) * static_cast<std::size_t>(smoothing.xStep) + 3;
+  }
+  std::int16_t Quotient(int sum) const { return quotients_[sum - LOWEST_SUM]; }
+
+  // The samples of the value at buffer column x that do not depend on the value before it.
+  int FixedSamples(std::size_t x) const {
+    int sum = above_[x - 1] + below_[x - 1] + above_[x] + below_[x] + above_[x + 1] + below_[x + 1] +
+              level_[x + 1];
+    if (!centreIsPrevious_) sum += 2 * level_[x];
+    if (!leftIsPrevious_) sum += level_[x - 1];
+    return sum;
+  }
+
+  // The values after the first, the previous one counted `previousWeight` times. One loop
+  // and a constant weight keep the chain from value to value down to an add and a load;
+  // the fixed samples are summed beside it.
+  template <int previousWeight>
+  void FollowRow() {
+    const std::size_t step = static_cast<std::size_t>(xStep_);
+    int previous = values_[0];
+    for (std::size_t i = 1; i < values_.size(); ++i) {
+      previous = Quotient(FixedSamples(1 + i * step) + previousWeight * previous);
+      values_[i] = static_cast<std::int16_t>(previous);
+    }
+  }
+
+  // Columns xFirst - 1 onwards of one row as the screen reads them, -1 off the screen.
+  // Coordinates beyond 16 bits wrap as the screen's do, which lands them off it as well.
+  void ReadRow(const Display& display, int y, std::vector<int>& row) const {
+    const int first = xFirst_ - 1;
+    const int end = first + static_cast<int>(row.size());
+    if (y < 0 || y >= SCREEN_HEIGHT || end <= 0 || first >= SCREEN_WIDTH) {
+      std::fill(row.begin(), row.end(), -1);
+      return;
+    }
+    const int from = std::max(first, 0);
+    const int to = std::min(end, SCREEN_WIDTH);
+    std::fill(row.begin(), row.begin() + (from - first), -1);
+    std::fill(row.begin() + (to - first), row.end(), -1);
+    const std::uint8_t* pixels = display.Pixels().data() + y * SCREEN_WIDTH;
+    for (int x = from; x < to; ++x) row[static_cast<std::size_t>(x - first)] = pixels[x];
+  }
+
+  int xFirst_;
+  int xStep_;
+  bool leftIsPrevious_;
+  bool centreIsPrevious_;
+  std::vector<int> above_, level_, below_;
+  std::vector<std::int16_t> values_;
+  RoundedQuotients quotients_;
+};
 
 }  // namespace
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
   // Held in locals so that the loops keep them in registers whatever the writes alias.
   const auto [xFirst, xLast, xStep, yFirst, yLast, passes, divisor, writeRightNeighbour, keyPoll] = smoothing;
+  // A step below 1 would never reach the last column.
+  if (xStep < 1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SmoothRegion");
+  if (xLast < xFirst) return;
   Display& display = services.display;
   Keyboard& keyboard = services.keyboard;
-  const RoundedQuotients quotients = QuotientsBy(divisor);
+  Activity& activity = services.activity;
+  const std::uint64_t writesPerValue = writeRightNeighbour ? 2 : 1;
+  const std::uint64_t writesAfterLastPoll = keyPoll == KeyPollPoint::BEFORE_WRITE ? writesPerValue : 0;
+  auto pollAndWrite = [&](int column, std::int16_t y, std::int16_t newColour) {
+    const auto x = static_cast<std::int16_t>(column);
+    if (keyPoll == KeyPollPoint::BEFORE_WRITE) EndProgramOnKey(keyboard);
+    display.SetPixel(x, y, newColour);
+    if (writeRightNeighbour) display.SetPixel(static_cast<std::int16_t>(x + 1), y, newColour);
+    if (keyPoll == KeyPollPoint::AFTER_WRITE) EndProgramOnKey(keyboard);
+  };
+  RowFilter filter(smoothing, (xLast - xFirst) / xStep + 1);
+  // The region's first poll may follow a poll with nothing drawn between, which counts as
+  // waiting; every later one follows a write.
+  bool firstOfRegion = true;
   for (std::int16_t pass = 1; pass <= passes; ++pass) {
     for (std::int16_t y = yFirst; y <= yLast; ++y) {
-      // The 3 x 3 samples slide along the row instead of being read afresh for every
-      // pixel; reads have no effect and the sum of ten small integers does not depend
-      // on their order. That is exact because the only pixels that change while a row is worked
-      // are the ones this loop writes, and it updates its copies of them as it writes.
-      // Within the row the left neighbour therefore holds this pass's new value and the
-      // row above was finished earlier in the pass: the smear goes rightwards and down.
-      SampleColumn left = ReadColumn(display, xFirst - 1, y);
-      SampleColumn centre = ReadColumn(display, xFirst, y);
-      SampleColumn right = ReadColumn(display, xFirst + 1, y);
-      // The step is added in 32 bits so that a last column near 32767 cannot wrap round.
-      for (int column = xFirst; column <= xLast; column += xStep) {
-        const auto x = static_cast<std::int16_t>(column);
-        // The left sample is the value written just before, so it is added last: the
-        // other nine do not have to wait for it.
-        const int sampleSum = (left.above + left.below + centre.above + 2 * centre.level + centre.below +
-                               right.above + right.level + right.below) +
-                              left.level;
-        const std::int16_t newColour = quotients[sampleSum - LOWEST_SUM];
-        if (keyPoll == KeyPollPoint::BEFORE_WRITE) EndProgramOnKey(keyboard);
-        display.SetPixel(x, y, newColour);
-        centre.level = newColour;
-        if (writeRightNeighbour) {
-          display.SetPixel(static_cast<std::int16_t>(x + 1), y, newColour);
-          right.level = newColour;
-        }
-        if (keyPoll == KeyPollPoint::AFTER_WRITE) EndProgramOnKey(keyboard);
-        if (xStep == 1) {
-          left = centre;
-          centre = right;
-          right = ReadColumn(display, column + 2, y);
-        } else if (xStep == 2) {
-          left = right;
-          centre = ReadColumn(display, column + 2, y);
-          right = ReadColumn(display, column + 3, y);
-        } else {
-          left = ReadColumn(display, column + xStep - 1, y);
-          centre = ReadColumn(display, column + xStep, y);
-          right = ReadColumn(display, column + xStep + 1, y);
-        }
+      // Reading has no effect, so the whole row can be worked out before its first write;
+      // the writes and polls then follow in the program's order, and a key seen after
+      // any of them ends the program with exactly the pixels written so far.
+      std::span<const std::int16_t> values = filter.Compute(display, y);
+      // Added in 32 bits so that a last column near 32767 cannot wrap round.
+      int column = xFirst;
+      if (firstOfRegion) {
+        pollAndWrite(column, y, values.front());
+        values = values.subspan(1);
+        column += xStep;
+        firstOfRegion = false;
+      }
+      if (values.empty()) continue;
+      // With no key waiting and the backend not due before the row's last write, nothing
+      // can happen between the writes: every poll would find the queue empty.
+      if (keyboard.Queue().Empty() && activity.QuietFor(values.size() * writesPerValue)) {
+        display.SetPixelsAlongRow(column, y, xStep, values, writeRightNeighbour);
+        keyboard.SkipEmptyPolls(activity.Work() - writesAfterLastPoll);
+        continue;
+      }
+      for (const std::int16_t newColour : values) {
+        pollAndWrite(column, y, newColour);
+        column += xStep;
       }
     }
   }

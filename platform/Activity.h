@@ -11,6 +11,10 @@
 //     no work between them mean the program is only waiting, so Backend::IdleForKey().
 //   - Every clock reading asks ClockReadingIsIdle(): true when no work was done since the
 //     previous reading, so the backend may sleep instead of letting the loop spin.
+//   - A quiet run stands for many of those at once where nothing can happen between them:
+//     the backend is not due for a call (QuietFor) and every poll finds no key, each after
+//     some work. NoteQuietWork and NoteEmptyPollsBetweenWork leave the state exactly as
+//     the single notes in turn would.
 // The fast paths (NoteWork, NoteEmptyPoll) are inline: painting and the eruption's key
 // polls call them millions of times.
 #include <cstdint>
@@ -42,6 +46,20 @@ class Activity {
     }
     if (emptyPollsWithoutWork_ < WAITING_AFTER) ++emptyPollsWithoutWork_;
     if (emptyPollsWithoutWork_ >= WAITING_AFTER) backend_.IdleForKey();
+  }
+
+  // Whether `units` more units of work can be noted without the backend being called.
+  bool QuietFor(std::uint64_t units) const { return units < nextPace_ - work_; }
+
+  // `units` units of work for which QuietFor held.
+  void NoteQuietWork(std::uint64_t units) { work_ += units; }
+
+  // Empty polls, each after some work since the one before, the last of them when
+  // `workAtLastPoll` units had been done. Only the last one leaves a trace: none of them
+  // follows a poll without work, so none is waiting.
+  void NoteEmptyPollsBetweenWork(std::uint64_t workAtLastPoll) {
+    workAtLastEmptyPoll_ = workAtLastPoll;
+    emptyPollsWithoutWork_ = 0;
   }
 
   bool ClockReadingIsIdle() {

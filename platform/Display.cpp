@@ -89,6 +89,27 @@ void Display::NextTextRow() {
   std::fill(pixels_.end() - BAND, pixels_.end(), std::uint8_t{0});
 }
 
+void Display::SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const std::int16_t> colours,
+                                bool pairs) {
+  const std::uint64_t units = colours.size() * (pairs ? 2 : 1);
+  if (!activity_.QuietFor(units)) {
+    for (const std::int16_t colour : colours) {
+      SetPixel(static_cast<std::int16_t>(x), y, colour);
+      if (pairs) SetPixel(static_cast<std::int16_t>(x + 1), y, colour);
+      x += step;
+    }
+    return;
+  }
+  for (const std::int16_t colour : colours) {
+    // Wrapped to 16 bits like any pixel coordinate.
+    const auto column = static_cast<std::int16_t>(x);
+    Plot(column, y, DrawnAttribute(colour));
+    if (pairs) Plot(static_cast<std::int16_t>(column + 1), y, DrawnAttribute(colour));
+    x += step;
+  }
+  activity_.NoteQuietWork(units);
+}
+
 void Display::DrawLine(float x1, float y1, float x2, float y2, std::int16_t colour) {
   int startX = ScreenCoordinate(x1, "DrawLine");
   int startY = ScreenCoordinate(y1, "DrawLine");

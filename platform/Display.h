@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/Activity.h"
@@ -90,6 +91,10 @@ class Display {
   void SetPixel(float x, float y, std::int16_t colour) {
     SetPixel(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
   }
+  // SetPixel at x, x + step, ... of row y with the colours in turn, each also at the pixel
+  // to its right when `pairs`: one drawing operation per pixel. When the backend is due
+  // during them they are set one by one; otherwise all at once, which is the same.
+  void SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const std::int16_t> colours, bool pairs);
   // The pixel's attribute 0..15, or −1 off the screen.
   std::int16_t GetPixel(std::int16_t x, std::int16_t y) const {
     return OnScreen(x, y) ? pixels_[Index(x, y)] : -1;

@@ -63,6 +63,10 @@ class Keyboard {
     activity_.NoteEmptyPoll();
     return {};
   }
+  // Stands for polls that would each have found no key, each after some drawing work, the
+  // last of them when the activity's work stood at `workAtLastPoll`. Only for polls with
+  // no backend call since the queue was last seen empty (Activity.h, quiet runs).
+  void SkipEmptyPolls(std::uint64_t workAtLastPoll) { activity_.NoteEmptyPollsBetweenWork(workAtLastPoll); }
   // Waits for a key and returns its first byte (0 for a key without a character).
   std::uint8_t WaitKey();
 
