@@ -8,16 +8,17 @@
 
 void DrawGround(Services& services) {
   Display& display = services.display;
-  RandomSource& random = services.random;
   // Only the even columns are painted; the softening writes each value to its odd
   // neighbour too. Column 640 lies off the screen but still draws its random numbers,
   // so the picture after it depends on them.
-  for (std::int16_t groundColumn = 0; groundColumn <= 640; groundColumn += 2) {
-    const auto topRow =
-        static_cast<std::int16_t>(std::floor(5.0L * static_cast<long double>(random.Next())) + 295.0L);
-    for (std::int16_t groundRow = topRow; groundRow <= 450; ++groundRow) {
-      display.SetPixel(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
+  DrawLocally(services.random, [&display](RandomSource& random) {
+    for (std::int16_t groundColumn = 0; groundColumn <= 640; groundColumn += 2) {
+      const auto topRow =
+          static_cast<std::int16_t>(std::floor(5.0L * static_cast<long double>(random.Next())) + 295.0L);
+      for (std::int16_t groundRow = topRow; groundRow <= 450; ++groundRow) {
+        display.SetPixel(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
+      }
     }
-  }
+  });
   SmoothRegion(services, GROUND_SMOOTHING);
 }

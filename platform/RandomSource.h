@@ -28,3 +28,19 @@ class RandomSource {
   std::uint32_t state_ = RANDOM_INITIAL_STATE;
   std::uint64_t draws_ = 0;
 };
+
+// Runs `body` with a copy of `random` and hands the copy's state back however the body
+// ends. A loop that draws numbers and writes pixels needs it for speed: the compiler must
+// assume a pixel write could change the generator, so the generator's state would make a
+// round trip through memory between every two draws, while a local copy stays in a register.
+template <typename Body>
+void DrawLocally(RandomSource& random, Body&& body) {
+  RandomSource local = random;
+  try {
+    body(local);
+  } catch (...) {
+    random = local;
+    throw;
+  }
+  random = local;
+}

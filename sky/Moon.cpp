@@ -59,34 +59,35 @@ class RingAngles {
 
 void DrawMoon(Services& services, float smooth) {
   Display& display = services.display;
-  RandomSource& random = services.random;
-  RingAngles ringAngles;
-  std::size_t stepOfRing = 0;
-  float angle = 0;
-  float radius = 0;
-  do {
-    const RingAngles::Direction direction = ringAngles.At(stepOfRing, angle);
-    const auto spotX = static_cast<float>(direction.cosine * radius + MOON_CENTRE_X);
-    const auto spotY = static_cast<float>(direction.sine * radius + MOON_CENTRE_Y);
-    // Accumulated in single precision: that is what gives 63 steps per ring and 150 rings.
-    angle = static_cast<float>(static_cast<long double>(angle) + STEP);
-    stepOfRing = (stepOfRing + 1) % 64;
-    if (angle > FULL_TURN) {
-      radius = static_cast<float>(static_cast<long double>(radius) + STEP);
-      angle = 0;
-      stepOfRing = 0;
-    }
-    // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
-    // halves of them, fits in 34 bits: double holds the sum exactly, as extended
-    // precision would, and it is rounded to single once on the way to the display.
-    for (const Jitter& jitter : STEP_PIXELS) {
-      const double offsetX = jitter.x * random.Next(2);
-      const double offsetY = jitter.y * random.Next(2);
-      display.SetPixel(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                       static_cast<float>(static_cast<double>(spotY) + offsetY),
-                       jitter.colour);
-    }
-  } while (!(radius > MOON_RADIUS));
+  DrawLocally(services.random, [&display](RandomSource& random) {
+    RingAngles ringAngles;
+    std::size_t stepOfRing = 0;
+    float angle = 0;
+    float radius = 0;
+    do {
+      const RingAngles::Direction direction = ringAngles.At(stepOfRing, angle);
+      const auto spotX = static_cast<float>(direction.cosine * radius + MOON_CENTRE_X);
+      const auto spotY = static_cast<float>(direction.sine * radius + MOON_CENTRE_Y);
+      // Accumulated in single precision: that is what gives 63 steps per ring and 150 rings.
+      angle = static_cast<float>(static_cast<long double>(angle) + STEP);
+      stepOfRing = (stepOfRing + 1) % 64;
+      if (angle > FULL_TURN) {
+        radius = static_cast<float>(static_cast<long double>(radius) + STEP);
+        angle = 0;
+        stepOfRing = 0;
+      }
+      // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
+      // halves of them, fits in 34 bits: double holds the sum exactly, as extended
+      // precision would, and it is rounded to single once on the way to the display.
+      for (const Jitter& jitter : STEP_PIXELS) {
+        const double offsetX = jitter.x * random.Next(2);
+        const double offsetY = jitter.y * random.Next(2);
+        display.SetPixel(static_cast<float>(static_cast<double>(spotX) + offsetX),
+                         static_cast<float>(static_cast<double>(spotY) + offsetY),
+                         jitter.colour);
+      }
+    } while (!(radius > MOON_RADIUS));
+  });
   if (smooth == 1) {
     SmoothRegion(services, MOON_SMOOTHING);
   }
