@@ -134,7 +134,10 @@ class RowFilter {
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
   // Held in locals so that the loops keep them in registers whatever the writes alias.
-  const auto [xFirst, xLast, xStep, yFirst, yLast, passes, divisor, writeRightNeighbour, keyPoll] = smoothing;
+  const std::int16_t xFirst = smoothing.xFirst, xLast = smoothing.xLast, xStep = smoothing.xStep;
+  const std::int16_t yFirst = smoothing.yFirst, yLast = smoothing.yLast, passes = smoothing.passes;
+  const bool writeRightNeighbour = smoothing.writeRightNeighbour;
+  const KeyPollPoint keyPoll = smoothing.keyPoll;
   // A step below 1 would never reach the last column.
   if (xStep < 1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SmoothRegion");
   if (xLast < xFirst) return;
