@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "landscape/QuickCosine.h"
 #include "platform/Numbers.h"
 
 namespace {
 
 // Worked out in double, the argument (below 3000 radians on the ground) is within about
 // 1e-12 of the extended one and ten times its cosine within about 1e-11 of the extended
-// value. Only a value this close to a half could round differently; those few take the
+// value (the quick cosine adds under 4e-15, QuickCosine.h). Only a value this close to a half could round differently; those few take the
 // extended path.
 //
 // Extended means long double: x87 extended (64-bit significand) on x86-64, IEEE quad
@@ -24,7 +25,7 @@ constexpr double SAFE_DISTANCE_FROM_HALF = 1e-9;
 std::int16_t TextureColour(std::int16_t column, std::int16_t row, float r) {
   // The extended cosine is slow for arguments of thousands of radians, and the ground
   // takes about fifty thousand of them.
-  const double quick = std::fabs(std::cos(column / 100.0 * row * r) * 10.0);
+  const double quick = std::fabs(QuickCosine(column / 100.0 * row * r) * 10.0);
   const double nearest = std::floor(quick + 0.5);
   if (std::fabs(std::fabs(quick - nearest) - 0.5) > SAFE_DISTANCE_FROM_HALF) {
     return static_cast<std::int16_t>(nearest);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
 #include "landscape/GroundTexture.h"
+#include "landscape/QuickCosine.h"
 #include "platform/Numbers.h"
 #include "platform/RandomSource.h"
 #include "tests/fixtures/TestSupport.h"
@@ -89,5 +91,46 @@ TEST(GroundTexture, NextToAHalfTheExtendedCosineDecidesWhereTheDoubleOneWouldNot
     EXPECT_EQ(ExtendedColour(c.column, c.row, c.r), c.colour) << Pixel(c.column, c.row);
     EXPECT_LT(DistanceFromHalf(c.column, c.row, c.r), 1e-9L) << Pixel(c.column, c.row);
     EXPECT_EQ(TextureColour(c.column, c.row, c.r), c.colour) << Pixel(c.column, c.row);
+  }
+}
+
+TEST(QuickCosine, WithinItsStatedBoundOfTheExtendedCosine) {
+  // Every argument kind the ground makes and the edges of each quarter turn: small, near
+  // multiples of pi/4 (where the reduction changes quarter) and up to the limit.
+  RandomSource random;
+  long double worst = 0;
+  auto check = [&worst](double x) {
+    const long double error = std::fabs(QuickCosine(x) - std::cos(static_cast<long double>(x)));
+    worst = std::max(worst, error);
+    ASSERT_LT(error, 4e-16L) << "x " << x;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    check(static_cast<double>(random.Next()) * QUICK_COSINE_LIMIT);
+    check(static_cast<double>(random.Next()) * 4);
+  }
+  for (int quarter = 0; quarter < 5200; ++quarter) {
+    const double edge = static_cast<double>(quarter * std::numbers::pi_v<long double> / 4);
+    for (const double x : {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e9)}) {
+      if (x < QUICK_COSINE_LIMIT) check(x);
+    }
+  }
+  for (const double x : {0.0, -0.0, 1e-300, -2.5, -4095.9}) check(x);
+  EXPECT_GT(worst, 0);  // the bound is met by measuring, not by calling the library
+}
+
+TEST(GroundTexture, MatchesTheExtendedColourOnManyGrounds) {
+  // The quick path's decisions against the extended colour on grounds from many seeds.
+  RandomSource seeds;
+  for (int ground = 0; ground < 60; ++ground) {
+    RandomSource random;
+    random.Seed(static_cast<double>(seeds.Next()) * 86400.0);
+    for (int column = 0; column <= 640; column += 2) {
+      for (int row = 295; row <= 450; ++row) {
+        const float r = random.Next();
+        ASSERT_EQ(TextureColour(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), r),
+                  ExtendedColour(column, row, r))
+            << "ground " << ground << " " << Pixel(column, row) << " r " << r;
+      }
+    }
   }
 }
