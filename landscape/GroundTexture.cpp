@@ -9,8 +9,8 @@ namespace {
 
 // Worked out in double, the argument (below 3000 radians on the ground) is within about
 // 1e-12 of the extended one and ten times its cosine within about 1e-11 of the extended
-// value (the quick cosine adds under 4e-15, QuickCosine.h). Only a value this close to a half could round differently; those few take the
-// extended path.
+// value (the quick cosine adds under 4e-15, QuickCosine.h). Only a value this close to a
+// half could round differently; those few take the extended path.
 //
 // Extended means long double: x87 extended (64-bit significand) on x86-64, IEEE quad
 // (113 bits, in software) on arm64 and in WebAssembly. The two differ here by about

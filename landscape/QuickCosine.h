@@ -39,7 +39,8 @@ inline double QuickCosine(double x) {
   const double cosine =
       1 + t2 * (C2 + t2 * (C4 + t2 * (C6 + t2 * (C8 + t2 * (C10 + t2 * (C12 + t2 * (C14 + t2 * (C16 + t2 * C18))))))));
   const double sine =
-      t + t * t2 * (S3 + t2 * (S5 + t2 * (S7 + t2 * (S9 + t2 * (S11 + t2 * (S13 + t2 * (S15 + t2 * (S17 + t2 * S19))))))));
+      t +
+      t * t2 * (S3 + t2 * (S5 + t2 * (S7 + t2 * (S9 + t2 * (S11 + t2 * (S13 + t2 * (S15 + t2 * (S17 + t2 * S19))))))));
   // cos(t + k pi/2) by the quarter turn k falls in.
   switch (static_cast<long>(k) & 3) {
     case 0: return cosine;

@@ -84,8 +84,7 @@ class RowFilter {
 
   // The samples of the value at buffer column x that do not depend on the value before it.
   int FixedSamples(std::size_t x) const {
-    int sum = above_[x - 1] + below_[x - 1] + above_[x] + below_[x] + above_[x + 1] + below_[x + 1] +
-              level_[x + 1];
+    int sum = above_[x - 1] + below_[x - 1] + above_[x] + below_[x] + above_[x + 1] + below_[x + 1] + level_[x + 1];
     if (!centreIsPrevious_) sum += 2 * level_[x];
     if (!leftIsPrevious_) sum += level_[x - 1];
     return sum;

@@ -89,8 +89,7 @@ void Display::NextTextRow() {
   std::fill(pixels_.end() - BAND, pixels_.end(), std::uint8_t{0});
 }
 
-void Display::SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const std::int16_t> colours,
-                                bool pairs) {
+void Display::SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const std::int16_t> colours, bool pairs) {
   const std::uint64_t units = colours.size() * (pairs ? 2 : 1);
   if (!activity_.QuietFor(units)) {
     for (const std::int16_t colour : colours) {

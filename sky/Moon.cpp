@@ -83,8 +83,7 @@ void DrawMoon(Services& services, float smooth) {
         const double offsetX = jitter.x * random.Next(2);
         const double offsetY = jitter.y * random.Next(2);
         display.SetPixel(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                         static_cast<float>(static_cast<double>(spotY) + offsetY),
-                         jitter.colour);
+                         static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
       }
     } while (!(radius > MOON_RADIUS));
   });
