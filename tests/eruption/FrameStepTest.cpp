@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
 
 #include "eruption/LaunchTables.h"
 #include "eruption/SmokeRing.h"
+#include "platform/Numbers.h"
 #include "tests/fixtures/EruptionFixture.h"
+#include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
 
@@ -184,6 +187,44 @@ TEST(FrameStep, DotIsASquareWithOnePixelLeftAndOneAboveItsCorner) {
         ASSERT_EQ(run.display().GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)), want)
             << "dot at (" << c.x << ", " << c.y << "), first difference at " << Pixel(x, y);
       }
+    }
+  }
+}
+
+TEST(FrameStep, DotOnAndAcrossEveryEdgeIsTheBoxAndCircleDrawnPixelByPixel) {
+  // The dot written directly where it lies wholly on the screen and clipped where it does
+  // not: both against the box and the radius-1 circle set pixel by pixel from the rounded
+  // coordinates. Positions step by quarters across each edge, and the spans include a box
+  // wider than the direct path takes and one reaching back from its corner.
+  auto round = [](float v) { return static_cast<int>(RoundHalfEven(v)); };
+  std::vector<float> xs, ys;
+  for (float v = -3.0f; v <= 3.5f; v += 0.25f) xs.push_back(v), ys.push_back(v);
+  for (float v = 635.0f; v <= 641.5f; v += 0.25f) xs.push_back(v);
+  for (float v = 475.0f; v <= 481.5f; v += 0.25f) ys.push_back(v);
+  // Where x + 2 crosses a power of two the sum rounds to a tie: the box is then 2 wide.
+  xs.push_back(std::nextafter(126.5f, 127.0f));
+  for (const float span : {2.0f, -2.0f, 4.0f}) {
+    for (const float y : ys) {
+      EruptionRun run;
+      run.state().dotSpan = span;
+      PixelGrid expected{};
+      auto plot = [&expected](int px, int py) {
+        if (OnScreen(px, py)) expected[py * SCREEN_WIDTH + px] = 9;
+      };
+      for (const float x : xs) {
+        // The far corner as the picture defines it: the sum in extended, stored as a single.
+        const int fx = round(static_cast<float>(static_cast<long double>(x) + span));
+        const int fy = round(static_cast<float>(static_cast<long double>(y) + span));
+        const int cx = round(x), cy = round(y);
+        for (int py = std::min(cy, fy); py <= std::max(cy, fy); ++py) {
+          for (int px = std::min(cx, fx); px <= std::max(cx, fx); ++px) plot(px, py);
+        }
+        plot(cx - 1, cy), plot(cx + 1, cy), plot(cx, cy - 1), plot(cx, cy + 1);
+        const std::uint64_t workBefore = run.display().Work();
+        DrawDot(run.display(), run.state(), x, y, 9);
+        ASSERT_EQ(run.display().Work() - workBefore, 2u) << "x " << x;
+      }
+      ASSERT_TRUE(SamePicture(run.display().Pixels(), expected)) << "span " << span << ", y " << y;
     }
   }
 }
