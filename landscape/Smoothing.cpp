@@ -38,7 +38,7 @@ RoundedQuotients QuotientsBy(float divisor) {
 // One row of the filter. Everything a value needs except the value written just before it
 // is known before the row starts: the row above was finished earlier in the pass, the row
 // below is not touched until later, and in the row itself only columns left of the value
-// have been written. So the samples are read once, summed ahead for the whole row, and
+// have been written. So the samples are read once for the whole row, before it, and
 // the only serial step left is adding the previous value where the in-place rule makes it
 // a sample: always as the left neighbour at step 1, as the written right neighbour at
 // step 2, and at step 1 with a right neighbour also as the centre, twice.

@@ -45,7 +45,7 @@ inline std::uint8_t EightBitComponent(std::uint8_t sixBit) {
 
 // A single coordinate as the screen sees it: rounded half-to-even to a 32-bit integer
 // whose low 16 bits, read as signed, are the pixel coordinate. Beyond 32 bits (or NaN)
-// it is an Overflow of the operation `where`. Inline: every dot rounds six of them.
+// it is an Overflow of the operation `where`. Inline: every dot rounds four of them.
 inline std::int16_t ScreenCoordinate(float value, const char* where) {
   // Every float from -2^31 up to the largest float below 2^31 rounds into 32 bits.
   if (!(value >= -2147483648.0f && value < 2147483648.0f)) RaiseFatalError(OVERFLOW_MESSAGE, where);
