@@ -23,3 +23,11 @@ inline std::int16_t ToInt16(long double value, const char* where) {
   if (!(rounded >= -32768.0L && rounded <= 32767.0L)) RaiseFatalError(OVERFLOW_MESSAGE, where);
   return static_cast<std::int16_t>(rounded);
 }
+
+// The same for a single, without the extended unit: a single rounds into 16 bits, ties to
+// even, exactly when it lies in [-32768.5, 32767.5), and lrint then rounds it as the
+// extended rounding would (the current mode, ties to even), in one instruction.
+inline std::int16_t ToInt16(float value, const char* where) {
+  if (!(value >= -32768.5f && value < 32767.5f)) RaiseFatalError(OVERFLOW_MESSAGE, where);
+  return static_cast<std::int16_t>(std::lrint(value));
+}

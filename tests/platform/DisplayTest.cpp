@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Numbers.h"
 #include "tests/fixtures/TestSupport.h"
 
 namespace {
@@ -291,4 +292,22 @@ TEST(DisplayFailures, LimitsThatAreStillAccepted) {
   display.DrawCircle(5.0f, 5.0f, 0.0f, 3);
   display.SetPixel(2147483520.0f, -2147483648.0f, std::int16_t{1});
   EXPECT_EQ(At(display, 5, 5), 3);
+}
+
+TEST(Numbers, ToInt16OfASingleRoundsAndFailsAsInExtended) {
+  // Ties to even at the edges of 16 bits, the last singles inside and outside, NaN.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float cases[] = {0.5f,     1.5f,     -0.5f,    -2.5f,    32767.0f, 32767.4999f, 32767.5f,
+                         -32768.5f, std::nextafter(-32768.5f, -1e9f), std::nextafter(32767.5f, 0.0f),
+                         1e9f,     -1e9f,    nan,      15.0f,    -1.0f};
+  auto outcome = [](auto value) -> std::string {
+    try {
+      return std::to_string(ToInt16(value, "test"));
+    } catch (const FatalErrorSignal& failure) {
+      return failure.message;
+    }
+  };
+  for (const float value : cases) {
+    EXPECT_EQ(outcome(value), outcome(static_cast<long double>(value))) << value;
+  }
 }
