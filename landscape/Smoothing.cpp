@@ -171,9 +171,10 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
         firstOfRegion = false;
       }
       if (values.empty()) continue;
-      // With no key waiting and the backend not due before the row's last write, nothing
-      // can happen between the writes: every poll would find the queue empty.
-      if (keyboard.Queue().Empty() && activity.QuietFor(values.size() * writesPerValue)) {
+      // With the backend not due before the row's last write, no key waiting and none to
+      // be typed before any of the row's polls, nothing can happen between the writes:
+      // every poll would find the queue empty.
+      if (activity.QuietFor(values.size() * writesPerValue) && keyboard.KeyPollsWouldBeEmpty(values.size())) {
         display.SetPixelsAlongRow(column, y, xStep, values, writeRightNeighbour);
         keyboard.SkipEmptyPolls(activity.Work() - writesAfterLastPoll);
         continue;

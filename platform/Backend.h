@@ -54,6 +54,12 @@ class Backend {
   // may type a key here, so that it is read by this very poll.
   virtual void BeforeKeyPoll() {}
 
+  // The program would poll `count` times in a row, with nothing else asked of the backend
+  // between. True when no key would be typed before any of those polls: the backend then
+  // takes them as made, each as if BeforeKeyPoll had been called. False: nothing is taken
+  // and the program polls one by one.
+  virtual bool KeyPollsWithoutKeys(std::uint64_t /*count*/) { return true; }
+
   // The main sequence is about to run a painting step planned as `step`.
   virtual void PaintingStepBegins(const StepPlan& /*step*/) {}
 

@@ -63,9 +63,12 @@ class Keyboard {
     activity_.NoteEmptyPoll();
     return {};
   }
-  // Stands for polls that would each have found no key, each after some drawing work, the
-  // last of them when the activity's work stood at `workAtLastPoll`. Only for polls with
-  // no backend call since the queue was last seen empty (Activity.h, quiet runs).
+  // Whether `count` polls in a row, with no other backend call between them, would all find
+  // no key: the queue is empty and the backend types none before them. When true the
+  // polls count as made for the backend; SkipEmptyPolls then notes them as activity.
+  bool KeyPollsWouldBeEmpty(std::uint64_t count) { return queue_.Empty() && backend_.KeyPollsWithoutKeys(count); }
+  // Stands for those polls, each after some drawing work, the last of them when the
+  // activity's work stood at `workAtLastPoll` (Activity.h, quiet runs).
   void SkipEmptyPolls(std::uint64_t workAtLastPoll) { activity_.NoteEmptyPollsBetweenWork(workAtLastPoll); }
   // Waits for a key and returns its first byte (0 for a key without a character).
   std::uint8_t WaitKey();

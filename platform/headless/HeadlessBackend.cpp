@@ -51,6 +51,16 @@ void HeadlessBackend::BeforeKeyPoll() {
   }
 }
 
+bool HeadlessBackend::KeyPollsWithoutKeys(std::uint64_t count) {
+  if (!answersRead_) return true;
+  const auto& pollKeys = script_.pollKeys;
+  // Keys before the next poll were passed over one by one already; any key for one of
+  // these polls must be typed just before it.
+  if (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_ + count) return false;
+  pollsAfterAnswers_ += count;
+  return true;
+}
+
 void HeadlessBackend::EruptionReady() {
   if (script_.stopAfterCycle == 0u) throw RunStopped{StopReason::Cycles};
   StopIfEndless(0);

@@ -46,6 +46,7 @@ class HeadlessBackend : public Backend {
   float SecondsSinceMidnight(bool waiting) override;
   void QuestionsAnswered() override;
   void BeforeKeyPoll() override;
+  bool KeyPollsWithoutKeys(std::uint64_t count) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
