@@ -9,13 +9,16 @@
 #     so servers of parallel tests never collide.
 #   -noreset: otherwise the server resets whenever its last client leaves, and a probe
 #     that disconnects just as the program connects gets the program refused.
+#   -r: no auto-repeat. A typed key is a press and a release sent one after the other;
+#     on a loaded machine the two can arrive more than the repeat delay apart, and the
+#     repeats the server then makes up would reach the program as keys nobody typed.
 xvfb_pid=""
 start_virtual_x_server() {
   local size="$1" folder="$2"
   # A server started earlier with the same folder left its number there; read before the
   # new server has truncated the file, it would name the old display.
   rm -f "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -r \
     3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local _
