@@ -15,9 +15,12 @@ void DrawGround(Services& services) {
     for (std::int16_t groundColumn = 0; groundColumn <= 640; groundColumn += 2) {
       const auto topRow =
           static_cast<std::int16_t>(std::floor(5.0L * static_cast<long double>(random.Next())) + 295.0L);
-      for (std::int16_t groundRow = topRow; groundRow <= 450; ++groundRow) {
-        display.SetPixel(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
-      }
+      const std::uint64_t rows = topRow <= 450 ? static_cast<std::uint64_t>(451 - topRow) : 0;
+      display.SetPixelRun(rows, [&](auto& pixels) {
+        for (std::int16_t groundRow = topRow; groundRow <= 450; ++groundRow) {
+          pixels.Set(groundColumn, groundRow, TextureColour(groundColumn, groundRow, random.Next()));
+        }
+      });
     }
   });
   SmoothRegion(services, GROUND_SMOOTHING);

@@ -91,6 +91,22 @@ class Display {
   void SetPixel(float x, float y, std::int16_t colour) {
     SetPixel(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
   }
+  // A run of exactly `units` SetPixel calls made by `draw(pixels)` through pixels.Set(x, y,
+  // colour), which is SetPixel. When the backend is not due during the run (QuietFor) the
+  // pixels are written without noting each one and the run is noted at once after it: the
+  // work count then stays out of the loop instead of going through memory with every byte
+  // written. Otherwise each Set is a SetPixel, so the backend is called at the same count.
+  template <typename Draw>
+  void SetPixelRun(std::uint64_t units, Draw&& draw) {
+    if (activity_.QuietFor(units)) {
+      QuietPixels quiet{pixels_};
+      draw(quiet);
+      activity_.NoteQuietWork(units);
+    } else {
+      PacedPixels paced{*this};
+      draw(paced);
+    }
+  }
   // SetPixel at x, x + step, ... of row y with the colours in turn, each also at the pixel
   // to its right when `pairs`: one drawing operation per pixel. When the backend is due
   // during them they are set one by one; otherwise all at once, which is the same.
@@ -160,6 +176,21 @@ class Display {
   std::uint64_t Work() const { return activity_.Work(); }
 
  private:
+  struct QuietPixels {
+    PixelGrid& pixels;
+    void Set(std::int16_t x, std::int16_t y, std::int16_t colour) {
+      if (OnScreen(x, y)) pixels[Index(x, y)] = DrawnAttribute(colour);
+    }
+    void Set(float x, float y, std::int16_t colour) {
+      Set(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
+    }
+  };
+  struct PacedPixels {
+    Display& display;
+    void Set(std::int16_t x, std::int16_t y, std::int16_t colour) { display.SetPixel(x, y, colour); }
+    void Set(float x, float y, std::int16_t colour) { display.SetPixel(x, y, colour); }
+  };
+
   static int Index(int x, int y) { return y * SCREEN_WIDTH + x; }
   void Plot(int x, int y, std::uint8_t attribute) {
     if (OnScreen(x, y)) pixels_[Index(x, y)] = attribute;

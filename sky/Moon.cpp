@@ -79,12 +79,14 @@ void DrawMoon(Services& services, float smooth) {
       // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
       // halves of them, fits in 34 bits: double holds the sum exactly, as extended
       // precision would, and it is rounded to single once on the way to the display.
-      for (const Jitter& jitter : STEP_PIXELS) {
-        const double offsetX = jitter.x * random.Next(2);
-        const double offsetY = jitter.y * random.Next(2);
-        display.SetPixel(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                         static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
-      }
+      display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
+        for (const Jitter& jitter : STEP_PIXELS) {
+          const double offsetX = jitter.x * random.Next(2);
+          const double offsetY = jitter.y * random.Next(2);
+          pixels.Set(static_cast<float>(static_cast<double>(spotX) + offsetX),
+                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
+        }
+      });
     } while (!(radius > MOON_RADIUS));
   });
   if (smooth == 1) {
