@@ -1,6 +1,8 @@
 #include "landscape/GroundTexture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "landscape/QuickCosine.h"
 #include "platform/Numbers.h"
@@ -9,7 +11,7 @@ namespace {
 
 // Worked out in double, the argument (below 3000 radians on the ground) is within about
 // 1e-12 of the extended one and ten times its cosine within about 1e-11 of the extended
-// value (the quick cosine adds under 4e-15, QuickCosine.h). Only a value this close to a
+// value (the quick cosine adds under 6e-14, QuickCosine.h). Only a value this close to a
 // half could round differently; those few take the extended path.
 //
 // Extended means long double: x87 extended (64-bit significand) on x86-64, IEEE quad
@@ -19,18 +21,54 @@ namespace {
 // half (5.49999999997428 at column 412, row 436 of 33934.34375), so both formats round
 // every one the same way. tools/compare-platforms keeps checking it.
 constexpr double SAFE_DISTANCE_FROM_HALF = 1e-9;
+constexpr double TRUSTED_BELOW = 0.5 - SAFE_DISTANCE_FROM_HALF;
 
-}  // namespace
-
-std::int16_t TextureColour(std::int16_t column, std::int16_t row, float r) {
-  // The extended cosine is slow for arguments of thousands of radians, and the ground
-  // takes about fifty thousand of them.
-  const double quick = std::fabs(QuickCosine(column / 100.0 * row * r) * 10.0);
-  const double nearest = std::floor(quick + 0.5);
-  if (std::fabs(std::fabs(quick - nearest) - 0.5) > SAFE_DISTANCE_FROM_HALF) {
-    return static_cast<std::int16_t>(nearest);
-  }
+std::int16_t ExtendedColour(std::int16_t column, std::int16_t row, float r) {
   const long double argument =
       static_cast<long double>(column) / 100.0L * static_cast<long double>(row) * static_cast<long double>(r);
   return static_cast<std::int16_t>(RoundHalfEven(std::fabs(std::cos(argument) * 10.0L)));
+}
+
+// Enough rows at a time for the loop to run over several at once, few enough to stay on
+// the stack: a ground column has at most 156.
+constexpr std::size_t BATCH = 64;
+
+}  // namespace
+
+void TextureColours(std::int16_t column, std::int16_t firstRow, std::span<const float> r,
+                    std::span<std::int16_t> colours) {
+  // The extended cosine is slow for arguments of thousands of radians, and the ground
+  // takes about fifty thousand of them, so the double path decides all but a few. Its
+  // loop has no branch and no call: each row's nearest colour and how far it may be
+  // trusted, the ones too close to a half (or beyond the quick cosine's range) then
+  // worked out again in extended precision.
+  const double scale = column / 100.0;
+  for (std::size_t start = 0; start < r.size(); start += BATCH) {
+    const std::size_t count = std::min(BATCH, r.size() - start);
+    const float* numbers = r.data() + start;
+    double nearest[BATCH];
+    double margin[BATCH];
+    for (std::size_t i = 0; i < count; ++i) {
+      constexpr double ROUNDING_SHIFT = 6755399441055744.0;  // as in QuickCosine.h
+      const double row = static_cast<double>(firstRow + static_cast<int>(start + i));
+      const double argument = scale * row * static_cast<double>(numbers[i]);
+      const double tenfold = QuickCosineMagnitude(argument) * 10.0;
+      const double rounded = (tenfold + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+      const double fromHalf = TRUSTED_BELOW - std::fabs(tenfold - rounded);
+      const double inRange = QUICK_COSINE_LIMIT - std::fabs(argument);
+      nearest[i] = rounded;
+      margin[i] = fromHalf < inRange ? fromHalf : inRange;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto row = static_cast<std::int16_t>(firstRow + static_cast<int>(start + i));
+      colours[start + i] =
+          margin[i] > 0 ? static_cast<std::int16_t>(nearest[i]) : ExtendedColour(column, row, numbers[i]);
+    }
+  }
+}
+
+std::int16_t TextureColour(std::int16_t column, std::int16_t row, float r) {
+  std::int16_t colour = 0;
+  TextureColours(column, row, std::span(&r, 1), std::span(&colour, 1));
+  return colour;
 }

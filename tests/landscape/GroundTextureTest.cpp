@@ -95,14 +95,15 @@ TEST(GroundTexture, NextToAHalfTheExtendedCosineDecidesWhereTheDoubleOneWouldNot
 }
 
 TEST(QuickCosine, WithinItsStatedBoundOfTheExtendedCosine) {
-  // Every argument kind the ground makes and the edges of each quarter turn: small, near
-  // multiples of pi/4 (where the reduction changes quarter) and up to the limit.
+  // Every argument kind the ground makes and the edges of each half turn: small, near odd
+  // multiples of pi/2 (where the reduction changes turn and the cosine is 0), near
+  // multiples of pi (where it is 1) and up to the limit.
   RandomSource random;
   long double worst = 0;
   auto check = [&worst](double x) {
-    const long double error = std::fabs(QuickCosine(x) - std::cos(static_cast<long double>(x)));
+    const long double error = std::fabs(QuickCosineMagnitude(x) - std::fabs(std::cos(static_cast<long double>(x))));
     worst = std::max(worst, error);
-    ASSERT_LT(error, 4e-16L) << "x " << x;
+    ASSERT_LT(error, 6e-15L) << "x " << x;
   };
   for (int i = 0; i < 200000; ++i) {
     check(static_cast<double>(random.Next()) * QUICK_COSINE_LIMIT);
@@ -110,6 +111,7 @@ TEST(QuickCosine, WithinItsStatedBoundOfTheExtendedCosine) {
   }
   for (int quarter = 0; quarter < 5200; ++quarter) {
     const double edge = static_cast<double>(quarter * std::numbers::pi_v<long double> / 4);
+    check(-edge);
     for (const double x : {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e9)}) {
       if (x < QUICK_COSINE_LIMIT) check(x);
     }
