@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "landscape/RegionCopy.h"
+#include "landscape/SmoothedAttribute.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
 
@@ -16,24 +18,6 @@ constexpr std::string_view HINT_TEXT = "'z'-ugnis, 'x'-tirsti dumai";
 // One more blank than the hint has characters.
 constexpr std::string_view HINT_BLANK = "                            ";
 static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
-
-// Ten samples of -1..15 sum to -10..150.
-constexpr int LOWEST_SUM = -10;
-constexpr int HIGHEST_SUM = 150;
-using RoundedQuotients = std::array<std::int16_t, HIGHEST_SUM - LOWEST_SUM + 1>;
-
-// The rounded quotient of every possible sum, worked out once per call: the same
-// division and rounding as for each pixel, but 161 times instead of hundreds of
-// thousands.
-RoundedQuotients QuotientsBy(float divisor) {
-  RoundedQuotients quotients{};
-  const long double wideDivisor = divisor;
-  for (int sum = LOWEST_SUM; sum <= HIGHEST_SUM; ++sum) {
-    quotients[sum - LOWEST_SUM] =
-        static_cast<std::int16_t>(RoundHalfEven(static_cast<long double>(sum) / wideDivisor));
-  }
-  return quotients;
-}
 
 // One row of the filter. Everything a value needs except the value written just before it
 // is known before the row starts: the row above was finished earlier in the pass, the row
@@ -53,7 +37,7 @@ class RowFilter {
         level_(above_.size()),
         below_(above_.size()),
         values_(static_cast<std::size_t>(count)),
-        quotients_(QuotientsBy(smoothing.divisor)) {}
+        attributes_(smoothing.divisor) {}
 
   // The row's new values, in the order they are written.
   const std::vector<std::int16_t>& Compute(const Display& display, int y) {
@@ -64,7 +48,7 @@ class RowFilter {
     int sum = FixedSamples(1);
     if (centreIsPrevious_) sum += 2 * level_[1];
     if (leftIsPrevious_) sum += level_[0];
-    values_[0] = Quotient(sum);
+    values_[0] = attributes_.For(sum);
     if (centreIsPrevious_) {
       FollowRow<3>();
     } else if (leftIsPrevious_) {
@@ -80,7 +64,6 @@ class RowFilter {
   static std::size_t Columns(const SmoothingPasses& smoothing, int count) {
     return static_cast<std::size_t>(count - 1) * static_cast<std::size_t>(smoothing.xStep) + 3;
   }
-  std::int16_t Quotient(int sum) const { return quotients_[sum - LOWEST_SUM]; }
 
   // The samples of the value at buffer column x that do not depend on the value before it.
   int FixedSamples(std::size_t x) const {
@@ -92,13 +75,21 @@ class RowFilter {
 
   // The values after the first, the previous one counted `previousWeight` times. One loop
   // and a constant weight keep the chain from value to value down to an add and a load;
-  // the fixed samples are summed beside it.
+  // the fixed samples are summed beside it. Where the previous value was written off the
+  // screen (left of it), its pixel still reads -1.
   template <int previousWeight>
   void FollowRow() {
     const std::size_t step = static_cast<std::size_t>(xStep_);
     int previous = values_[0];
     for (std::size_t i = 1; i < values_.size(); ++i) {
-      previous = Quotient(FixedSamples(1 + i * step) + previousWeight * previous);
+      const int column = xFirst_ + static_cast<int>(i * step);
+      int sum = FixedSamples(1 + i * step);
+      if constexpr (previousWeight == 3) {
+        sum += (column > 0 ? previous : -1) + 2 * (column >= 0 ? previous : -1);
+      } else if constexpr (previousWeight == 1) {
+        sum += column > 0 ? previous : -1;
+      }
+      previous = attributes_.For(sum);
       values_[i] = static_cast<std::int16_t>(previous);
     }
   }
@@ -126,8 +117,39 @@ class RowFilter {
   bool centreIsPrevious_;
   std::vector<int> above_, level_, below_;
   std::vector<std::int16_t> values_;
-  RoundedQuotients quotients_;
+  SmoothedAttributes attributes_;
 };
+
+// After the region's first value, the rest of it at once when nothing can happen before
+// its last write: the backend is not due and no key can come for any of the polls. Only
+// the region's last state is then seen, and the work and polls are noted as made.
+bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing) {
+  if (!RegionCopy::Suits(smoothing)) return false;
+  const std::uint64_t writesPerValue = smoothing.writeRightNeighbour ? 2 : 1;
+  const auto rows = static_cast<std::uint64_t>(smoothing.yLast - smoothing.yFirst + 1);
+  const auto perRow = static_cast<std::uint64_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
+  const std::uint64_t values = static_cast<std::uint64_t>(smoothing.passes) * rows * perRow - 1;
+  Activity& activity = services.activity;
+  if (values == 0 || !activity.QuietFor(values * writesPerValue) || !services.keyboard.KeyPollsWouldBeEmpty(values)) {
+    return false;
+  }
+  RegionCopy copy(smoothing, services.display);
+  copy.SmoothAfterFirstValue();
+  std::uint64_t written = 0;
+  for (int y = smoothing.yFirst; y <= smoothing.yLast; ++y) {
+    // With one pass the first value is already the last one written there.
+    const std::size_t first = smoothing.passes == 1 && y == smoothing.yFirst ? 1 : 0;
+    const std::span<const std::int16_t> last = copy.FinalValues(y, first);
+    services.display.SetPixelsAlongRow(smoothing.xFirst + static_cast<int>(first) * smoothing.xStep,
+                                       static_cast<std::int16_t>(y), smoothing.xStep, last,
+                                       smoothing.writeRightNeighbour);
+    written += last.size() * writesPerValue;
+  }
+  activity.NoteQuietWork(values * writesPerValue - written);
+  const std::uint64_t writesAfterLastPoll = smoothing.keyPoll == KeyPollPoint::BEFORE_WRITE ? writesPerValue : 0;
+  services.keyboard.SkipEmptyPolls(activity.Work() - writesAfterLastPoll);
+  return true;
+}
 
 }  // namespace
 
@@ -169,6 +191,7 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
         values = values.subspan(1);
         column += xStep;
         firstOfRegion = false;
+        if (SmoothRestAtOnce(services, smoothing)) return;
       }
       if (values.empty()) continue;
       // With the backend not due before the row's last write, no key waiting and none to

@@ -1,21 +1,9 @@
 #pragma once
 // The picture's one filter: an in-place average of ten samples around each pixel of a
 // rectangle, pass after pass, polling the keyboard once per computed value.
-#include <cstdint>
+#include "landscape/SmoothingPasses.h"
 
 struct Services;
-
-enum class KeyPollPoint { BEFORE_WRITE, AFTER_WRITE };
-
-// One use of the filter: which pixels, how many passes, and how each value is written.
-struct SmoothingPasses {
-  std::int16_t xFirst, xLast, xStep;  // columns xFirst, xFirst + xStep, ... up to xLast
-  std::int16_t yFirst, yLast;         // every row from yFirst to yLast
-  std::int16_t passes;                // over the whole rectangle, one after another
-  float divisor;                      // the ten samples' sum is divided by this
-  bool writeRightNeighbour;           // the value is also written one pixel to the right
-  KeyPollPoint keyPoll;               // a key ends the program; polled before or after writes
-};
 
 // The three the picture makes: the ground's, the volcano's under the hint, the soft moon's.
 inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "landscape/Smoothing.h"
@@ -159,41 +160,69 @@ TEST(SmoothRegion, SamplesOffTheScreenCountMinusOne) {
 }
 
 TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
+  // Each region twice: once on a screen whose backend is never due, where the filter may
+  // work the whole region out at once, and once paced after every write, value by value.
   struct Case {
     std::int16_t xFirst, xLast, xStep, yFirst, yLast, passes;
     float divisor;
     bool writeRightNeighbour;
   };
   const std::vector<Case> cases = {
-      {100, 290, 1, 200, 310, 2, 10.0f, false}, {0, 640, 2, 295, 460, 3, 10.0f, true},
-      {430, 470, 1, 80, 120, 3, 11.0f, false},  {0, 639, 1, 0, 479, 1, 10.0f, false},
-      {1, 639, 2, 0, 479, 1, 11.0f, false},     {0, 639, 1, 470, 479, 2, 10.0f, true},
+      {100, 290, 1, 200, 310, 2, 10.0f, false},
+      {0, 640, 2, 295, 460, 3, 10.0f, true},
+      {430, 470, 1, 80, 120, 3, 11.0f, false},
+      {0, 639, 1, 0, 479, 1, 10.0f, false},
+      {1, 639, 2, 0, 479, 1, 11.0f, false},
+      {0, 639, 1, 470, 479, 2, 10.0f, true},
       {5, 60, 3, 3, 40, 2, 10.0f, false},
+      // Starting left of the screen, the values before column 0 are written nowhere, so
+      // column 0 still reads -1 on its left; a small divisor makes values above 15, which
+      // the screen holds as 15.
+      {-6, 40, 1, 10, 30, 2, 10.0f, false},
+      {-5, 41, 2, 10, 30, 2, 10.0f, true},
+      {600, 700, 1, 400, 479, 2, 10.0f, false},
+      {300, 340, 1, 100, 140, 2, 1.0f, false},
+      {300, 340, 2, 100, 140, 3, 3.0f, true},
+      {20, 24, 1, 30, 31, 1, 10.0f, true},
+      {7, 7, 1, 9, 9, 1, 10.0f, false},
   };
   RandomSource noise;
   for (const Case& c : cases) {
     HeadlessRun run;
+    WorkWatchRun paced;
     HeadlessRun plain;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
       for (int x = 0; x < SCREEN_WIDTH; ++x) {
         const int colour = static_cast<int>(noise.Next() * 16);
         Put(run.display(), x, y, colour);
+        Put(paced.display(), x, y, colour);
         Put(plain.display(), x, y, colour);
       }
     }
-    SmoothRegion(run.services(), {.xFirst = c.xFirst,
-                                  .xLast = c.xLast,
-                                  .xStep = c.xStep,
-                                  .yFirst = c.yFirst,
-                                  .yLast = c.yLast,
-                                  .passes = c.passes,
-                                  .divisor = c.divisor,
-                                  .writeRightNeighbour = c.writeRightNeighbour,
-                                  .keyPoll = KeyPollPoint::AFTER_WRITE});
+    const SmoothingPasses smoothing = {.xFirst = c.xFirst,
+                                       .xLast = c.xLast,
+                                       .xStep = c.xStep,
+                                       .yFirst = c.yFirst,
+                                       .yLast = c.yLast,
+                                       .passes = c.passes,
+                                       .divisor = c.divisor,
+                                       .writeRightNeighbour = c.writeRightNeighbour,
+                                       .keyPoll = KeyPollPoint::AFTER_WRITE};
+    const std::uint64_t workBefore = run.display().Work();
+    paced.backend.Arm({});
+    SmoothRegion(run.services(), smoothing);
+    SmoothRegion(paced.services(), smoothing);
     PlainSmoothRegion(plain.display(), c.xFirst, c.xLast, c.xStep, c.yFirst, c.yLast, c.passes, c.divisor,
                       c.writeRightNeighbour);
-    EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels()))
-        << "x " << c.xFirst << ".." << c.xLast << " step " << c.xStep << ", y " << c.yFirst << ".." << c.yLast;
+    const std::string region = "x " + std::to_string(c.xFirst) + ".." + std::to_string(c.xLast) + " step " +
+                               std::to_string(c.xStep) + ", y " + std::to_string(c.yFirst) + ".." +
+                               std::to_string(c.yLast);
+    EXPECT_TRUE(SamePicture(run.display().Pixels(), plain.display().Pixels())) << region << ", at once";
+    EXPECT_TRUE(SamePicture(paced.display().Pixels(), plain.display().Pixels())) << region << ", value by value";
+    const std::uint64_t writes = static_cast<std::uint64_t>(c.passes) * (c.yLast - c.yFirst + 1) *
+                                 ((c.xLast - c.xFirst) / c.xStep + 1) * (c.writeRightNeighbour ? 2 : 1);
+    EXPECT_EQ(run.display().Work() - workBefore, writes) << region;
+    EXPECT_EQ(paced.backend.Work(), writes) << region;
   }
 }
 
