@@ -25,7 +25,7 @@ void DrawGround(Services& services) {
       const auto topRow =
           static_cast<std::int16_t>(std::floor(5.0L * static_cast<long double>(random.Next())) + 295.0L);
       const std::size_t rows = topRow <= 450 ? static_cast<std::size_t>(451 - topRow) : 0;
-      for (std::size_t i = 0; i < rows; ++i) numbers[i] = random.Next();
+      random.NextBlock(std::span(numbers).first(rows));
       TextureColours(groundColumn, topRow, std::span(numbers).first(rows), std::span(colours).first(rows));
       display.SetPixelRun(rows, [&](auto& pixels) {
         for (std::size_t i = 0; i < rows; ++i) {

@@ -79,10 +79,17 @@ void DrawMoon(Services& services, float smooth) {
       // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
       // halves of them, fits in 34 bits: double holds the sum exactly, as extended
       // precision would, and it is rounded to single once on the way to the display.
+      // Each pixel draws two numbers (with the argument 2, which any argument draws alike):
+      // the step's twelve are drawn together first, since nothing reads the generator
+      // between them.
+      std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
+      random.NextBlock(numbers);
       display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
+        const float* number = numbers.data();
         for (const Jitter& jitter : STEP_PIXELS) {
-          const double offsetX = jitter.x * random.Next(2);
-          const double offsetY = jitter.y * random.Next(2);
+          const double offsetX = jitter.x * number[0];
+          const double offsetY = jitter.y * number[1];
+          number += 2;
           pixels.Set(static_cast<float>(static_cast<double>(spotX) + offsetX),
                      static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
         }

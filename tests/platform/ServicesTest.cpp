@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "tests/fixtures/TestSupport.h"
@@ -30,6 +31,27 @@ TEST(RandomSource, ValuesAreTheStateOver2To24) {
     ASSERT_EQ(random.State(), expected);
     ASSERT_EQ(value, static_cast<float>(expected) / 16777216.0f);
     ASSERT_TRUE(value >= 0.0f && value < 1.0f);
+  }
+}
+
+TEST(RandomSource, ABlockIsTheSameNumbersAsDrawingThemOneByOne) {
+  // Sizes around the block of eight the jumps cover, from several states.
+  RandomSource blocks;
+  RandomSource single;
+  blocks.Seed(45000.5);
+  single.Seed(45000.5);
+  std::array<float, 300> numbers{};
+  for (const std::size_t count : {0, 1, 7, 8, 9, 12, 16, 17, 156, 300}) {
+    blocks.NextBlock(std::span(numbers).first(count));
+    for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(numbers[i], single.Next()) << count << " numbers, " << i;
+    ASSERT_EQ(blocks.State(), single.State()) << count << " numbers";
+    ASSERT_EQ(blocks.Draws(), single.Draws());
+  }
+  for (std::uint32_t state : {0u, 0xFFFFFFu, 0x800000u, 0x123456u}) {
+    blocks.SetState(state);
+    single.SetState(state);
+    blocks.NextBlock(std::span(numbers).first(9));
+    for (std::size_t i = 0; i < 9; ++i) ASSERT_EQ(numbers[i], single.Next()) << "from " << state;
   }
 }
 
