@@ -86,6 +86,7 @@ void DrawMoon(Services& services, float smooth) {
       random.NextBlock(numbers);
       display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
         const float* number = numbers.data();
+#pragma GCC unroll 6
         for (const Jitter& jitter : STEP_PIXELS) {
           const double offsetX = jitter.x * number[0];
           const double offsetY = jitter.y * number[1];
