@@ -99,6 +99,26 @@ void Display::SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const
     }
     return;
   }
+  // Where the pixels are side by side, the leading ones wholly on the screen are written
+  // as one run; any beyond the right edge go the general way.
+  const bool adjacent = step == 1 || (step == 2 && pairs);
+  if (adjacent && OnScreen(x, y) && !colours.empty()) {
+    const int room = SCREEN_WIDTH - x - (pairs ? 2 : 1);  // left after the first value's pixels
+    const std::size_t shown = room < 0 ? 0 : std::min(colours.size(), static_cast<std::size_t>(room / step + 1));
+    std::uint8_t* row = &pixels_[Index(x, y)];
+    for (std::size_t i = 0; i < shown; ++i) {
+      const std::uint8_t attribute = DrawnAttribute(colours[i]);
+      if (step == 1) {
+        row[i] = attribute;
+        if (pairs) row[i + 1] = attribute;
+      } else {
+        row[2 * i] = attribute;
+        row[2 * i + 1] = attribute;
+      }
+    }
+    colours = colours.subspan(shown);
+    x += static_cast<int>(shown) * step;
+  }
   for (const std::int16_t colour : colours) {
     // Wrapped to 16 bits like any pixel coordinate.
     const auto column = static_cast<std::int16_t>(x);

@@ -40,6 +40,33 @@ TEST(DisplayPixels, GetPixelOffTheScreenIsMinusOne) {
   EXPECT_EQ(At(display, 639, 479), 9);
 }
 
+TEST(DisplayPixels, ARowOfPixelsIsTheSameAsSettingThemOneByOne) {
+  // Runs side by side and spread out, crossing either edge, with colours above 15.
+  struct Case {
+    int x, y, step;
+    bool pairs;
+  };
+  const std::vector<Case> cases = {
+      {0, 5, 2, true},    {630, 5, 2, true},  {631, 5, 2, true},   {638, 5, 1, true},  {639, 5, 1, true},
+      {636, 5, 1, false}, {-3, 5, 1, false},  {-3, 5, 2, true},    {600, 5, 3, false}, {700, 5, 1, false},
+      {10, 479, 1, true}, {10, 480, 1, true}, {32765, 5, 1, true},
+  };
+  const std::vector<std::int16_t> colours = {3, 15, 16, 0, 255, 7, 300, 9, 1, 12, -1};
+  for (const Case& c : cases) {
+    HeadlessRun row;
+    HeadlessRun single;
+    row.display().SetPixelsAlongRow(c.x, static_cast<std::int16_t>(c.y), c.step, colours, c.pairs);
+    int x = c.x;
+    for (const std::int16_t colour : colours) {
+      single.display().SetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(c.y), colour);
+      if (c.pairs) single.display().SetPixel(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(c.y), colour);
+      x += c.step;
+    }
+    EXPECT_EQ(row.display().Pixels(), single.display().Pixels()) << "from " << c.x << ", step " << c.step;
+    EXPECT_EQ(row.display().Work(), single.display().Work()) << "from " << c.x << ", step " << c.step;
+  }
+}
+
 TEST(DisplayPixels, SingleCoordinatesRoundHalfToEven) {
   HeadlessRun run;
   Display& display = run.display();
