@@ -26,12 +26,12 @@ bool RegionCopy::Suits(const SmoothingPasses& smoothing) {
          smoothing.yLast < SCREEN_HEIGHT && smoothing.yLast >= smoothing.yFirst;
 }
 
-RegionCopy::RegionCopy(const SmoothingPasses& smoothing, const Display& display)
+RegionCopy::RegionCopy(const SmoothingPasses& smoothing, const Display& display, const SmoothedAttributes& attributes)
     : smoothing_(smoothing),
       values_(ValuesPerRow(smoothing)),
       rows_(static_cast<std::size_t>(smoothing.yLast - smoothing.yFirst + 1)),
       stride_(CellsPerRow(smoothing) + 1),
-      attributes_(smoothing.divisor),
+      attributes_(attributes),
       cells_((rows_ + 2) * stride_, -1),
       centreCell_(values_),
       neighbourCell_(values_),

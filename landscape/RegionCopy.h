@@ -21,7 +21,7 @@ class RegionCopy {
   static bool Suits(const SmoothingPasses& smoothing);
 
   // The region's pixels and those around it as `display` holds them now.
-  RegionCopy(const SmoothingPasses& smoothing, const Display& display);
+  RegionCopy(const SmoothingPasses& smoothing, const Display& display, const SmoothedAttributes& attributes);
 
   // Every pass; the very first value of the first pass is taken as already written.
   void SmoothAfterFirstValue();

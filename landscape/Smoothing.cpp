@@ -28,7 +28,7 @@ static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
 // step 2, and at step 1 with a right neighbour also as the centre, twice.
 class RowFilter {
  public:
-  RowFilter(const SmoothingPasses& smoothing, int count)
+  RowFilter(const SmoothingPasses& smoothing, int count, const SmoothedAttributes& attributes)
       : xFirst_(smoothing.xFirst),
         xStep_(smoothing.xStep),
         leftIsPrevious_(smoothing.xStep == 1 || (smoothing.xStep == 2 && smoothing.writeRightNeighbour)),
@@ -37,7 +37,7 @@ class RowFilter {
         level_(above_.size()),
         below_(above_.size()),
         values_(static_cast<std::size_t>(count)),
-        attributes_(smoothing.divisor) {}
+        attributes_(attributes) {}
 
   // The row's new values, in the order they are written.
   const std::vector<std::int16_t>& Compute(const Display& display, int y) {
@@ -117,13 +117,13 @@ class RowFilter {
   bool centreIsPrevious_;
   std::vector<int> above_, level_, below_;
   std::vector<std::int16_t> values_;
-  SmoothedAttributes attributes_;
+  const SmoothedAttributes& attributes_;
 };
 
 // After the region's first value, the rest of it at once when nothing can happen before
 // its last write: the backend is not due and no key can come for any of the polls. Only
 // the region's last state is then seen, and the work and polls are noted as made.
-bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing) {
+bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing, const SmoothedAttributes& attributes) {
   if (!RegionCopy::Suits(smoothing)) return false;
   const std::uint64_t writesPerValue = smoothing.writeRightNeighbour ? 2 : 1;
   const auto rows = static_cast<std::uint64_t>(smoothing.yLast - smoothing.yFirst + 1);
@@ -133,7 +133,7 @@ bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing) {
   if (values == 0 || !activity.QuietFor(values * writesPerValue) || !services.keyboard.KeyPollsWouldBeEmpty(values)) {
     return false;
   }
-  RegionCopy copy(smoothing, services.display);
+  RegionCopy copy(smoothing, services.display, attributes);
   copy.SmoothAfterFirstValue();
   std::uint64_t written = 0;
   for (int y = smoothing.yFirst; y <= smoothing.yLast; ++y) {
@@ -174,7 +174,8 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
     if (writeRightNeighbour) display.SetPixel(static_cast<std::int16_t>(x + 1), y, newColour);
     if (keyPoll == KeyPollPoint::AFTER_WRITE) EndProgramOnKey(keyboard);
   };
-  RowFilter filter(smoothing, (xLast - xFirst) / xStep + 1);
+  const SmoothedAttributes attributes(smoothing.divisor);
+  RowFilter filter(smoothing, (xLast - xFirst) / xStep + 1, attributes);
   // The region's first poll may follow a poll with nothing drawn between, which counts as
   // waiting; every later one follows a write.
   bool firstOfRegion = true;
@@ -191,7 +192,7 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
         values = values.subspan(1);
         column += xStep;
         firstOfRegion = false;
-        if (SmoothRestAtOnce(services, smoothing)) return;
+        if (SmoothRestAtOnce(services, smoothing, attributes)) return;
       }
       if (values.empty()) continue;
       // With the backend not due before the row's last write, no key waiting and none to
