@@ -35,6 +35,15 @@ constexpr std::size_t BATCH = 64;
 
 }  // namespace
 
+// Where the processor has them, four rows at a time in 256-bit registers instead of two:
+// the same operations on each row, so the same results.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ROWS_AT_ONCE_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#else
+#define ROWS_AT_ONCE_WHERE_AVAILABLE
+#endif
+
+ROWS_AT_ONCE_WHERE_AVAILABLE
 void TextureColours(std::int16_t column, std::int16_t firstRow, std::span<const float> r,
                     std::span<std::int16_t> colours) {
   // The extended cosine is slow for arguments of thousands of radians, and the ground
