@@ -135,7 +135,15 @@ class Display {
     const int top = std::min(corner.y, farCorner.y);
     const int bottom = std::max(corner.y, farCorner.y);
     constexpr int NARROW = 3;
-    if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
+    if (right - left == 2 && bottom - top == 2 && OnScreen(left, top) && OnScreen(right, bottom)) {
+      // The eruption's dots: three rows of three, nothing to loop over.
+      std::uint8_t* row = &pixels_[Index(left, top)];
+      for (int y = 0; y < 3; ++y, row += SCREEN_WIDTH) {
+        row[0] = attribute;
+        row[1] = attribute;
+        row[2] = attribute;
+      }
+    } else if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
       for (int y = top; y <= bottom; ++y) {
         // Written one by one: a call to fill three bytes costs more than the bytes.
         std::uint8_t* row = &pixels_[Index(left, y)];
