@@ -8,6 +8,18 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+int SyncData(int descriptor) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return fdatasync(descriptor);
+#else
+  return fsync(descriptor);
+#endif
+}
+
+}  // namespace
+
 SafeFile::SafeFile(std::string path) : path_(std::move(path)), temporaryPath_(path_ + ".XXXXXX") {
   struct stat existing {};
   const bool exists = stat(path_.c_str(), &existing) == 0;
@@ -64,8 +76,9 @@ bool SafeFile::Commit() {
   errno = 0;
   bool written = !failed_ && std::fflush(stream_) == 0 && !std::ferror(stream_);
   if (!written) Note(errno, "the file could not be written");
-  // On the disk before the rename, so that a crash leaves the old file or the new one.
-  if (written && !direct_ && fsync(fileno(stream_)) != 0) {
+  // On the disk before the rename, so that a crash leaves the old file or the new one. The
+  // data and what it takes to read it back are enough: the file's times need not wait.
+  if (written && !direct_ && SyncData(fileno(stream_)) != 0) {
     written = false;
     Note(errno, "the file could not be written");
   }
