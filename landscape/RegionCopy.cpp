@@ -78,28 +78,31 @@ void RegionCopy::SmoothRows(std::size_t firstRow, bool skipFirstValue) {
   const std::size_t firstValue = skipFirstValue ? 1 : 0;
   // The first value is on the screen (RegionCopy::Suits), so its cell holds it.
   if (skipFirstValue) previous[0] = RowCells(firstRow)[1];
-  // One value: `above` points at the row above it, the centre at column c.
-  auto smooth = [&](int g, std::int16_t* above, std::size_t c, std::size_t i, std::size_t centreCell,
-                    std::size_t neighbourCell) {
-    std::int16_t* const level = above + stride;
+  // One value from the pointer to the cell above its centre: the row itself and the one
+  // below lie one and two strides further on. `last` is the value written just before.
+  const SmoothedAttributes& attributes = attributes_;
+  auto valueAt = [&attributes, stride](const std::int16_t* centreAbove, int last, bool first) {
+    const std::int16_t* const level = centreAbove + stride;
     const std::int16_t* const below = level + stride;
-    int sum = above[c - 1] + above[c] + above[c + 1] + below[c - 1] + below[c] + below[c + 1] + level[c + 1];
-    if (previousWeight == 0 || i == 0) {
-      sum += level[c - 1] + 2 * level[c];
+    int sum = centreAbove[-1] + centreAbove[0] + centreAbove[1] + below[-1] + below[0] + below[1] + level[1];
+    if (previousWeight == 0 || first) {
+      sum += level[-1] + 2 * level[0];
     } else if constexpr (previousWeight == 1) {
-      sum += 2 * level[c] + previous[g];
+      sum += 2 * level[0] + last;
     } else {
-      sum += previousWeight * previous[g];
+      sum += previousWeight * last;
     }
-    const std::int16_t value = attributes_.For(sum);
-    level[centreCell] = value;
-    level[neighbourCell] = value;
-    previous[g] = value;
+    return attributes.For(sum);
   };
   std::int16_t* const top = RowCells(firstRow - 1);
   // Any value, with its writes checked against the screen's edge.
   auto smoothChecked = [&](int g, std::size_t i) {
-    smooth(g, top + static_cast<std::size_t>(g) * stride, 1 + i * step, i, centreCell_[i], neighbourCell_[i]);
+    const std::size_t row = static_cast<std::size_t>(g) * stride;
+    const std::int16_t value = valueAt(top + row + 1 + i * step, previous[g], i == 0);
+    std::int16_t* const level = top + row + stride;
+    level[centreCell_[i]] = value;
+    level[neighbourCell_[i]] = value;
+    previous[g] = value;
   };
   // From `plainFrom` on every row's value lies wholly on the screen and is not its row's
   // first: the loop then has nothing to test.
@@ -120,22 +123,11 @@ void RegionCopy::SmoothRows(std::size_t firstRow, bool skipFirstValue) {
   };
   edgeSteps(std::max(plainFrom, j));
   if (j < plainTo) {
-    // Each lane points at the row above its value's centre: the row itself and the one
-    // below lie one and two strides further on. The lanes' previous values are plain
-    // locals here so that they stay in registers.
-    const SmoothedAttributes& attributes = attributes_;
-    auto smoothPlain = [&attributes, stride, pairs](std::int16_t* centreAbove, int& last) {
+    // Each lane points at the cell above its value's centre. The lanes' previous values
+    // are plain locals here so that they stay in registers.
+    auto smoothPlain = [&valueAt, stride, pairs](std::int16_t* centreAbove, int& last) {
+      const std::int16_t value = valueAt(centreAbove, last, false);
       std::int16_t* const level = centreAbove + stride;
-      const std::int16_t* const below = level + stride;
-      int sum = centreAbove[-1] + centreAbove[0] + centreAbove[1] + below[-1] + below[0] + below[1] + level[1];
-      if constexpr (previousWeight == 0) {
-        sum += level[-1] + 2 * level[0];
-      } else if constexpr (previousWeight == 1) {
-        sum += 2 * level[0] + last;
-      } else {
-        sum += previousWeight * last;
-      }
-      const std::int16_t value = attributes.For(sum);
       level[0] = value;
       if (pairs) level[1] = value;
       last = value;
