@@ -58,11 +58,10 @@ void TextureColours(std::int16_t column, std::int16_t firstRow, std::span<const 
     double nearest[BATCH];
     double margin[BATCH];
     for (std::size_t i = 0; i < count; ++i) {
-      constexpr double ROUNDING_SHIFT = 6755399441055744.0;  // as in QuickCosine.h
       const double row = static_cast<double>(firstRow + static_cast<int>(start + i));
       const double argument = scale * row * static_cast<double>(numbers[i]);
       const double tenfold = QuickCosineMagnitude(argument) * 10.0;
-      const double rounded = (tenfold + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+      const double rounded = NearestWhole(tenfold);
       const double fromHalf = TRUSTED_BELOW - std::fabs(tenfold - rounded);
       const double inRange = QUICK_COSINE_LIMIT - std::fabs(argument);
       nearest[i] = rounded;

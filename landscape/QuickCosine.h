@@ -18,15 +18,19 @@
 // a half within which the ground falls back to the extended cosine.
 inline constexpr double QUICK_COSINE_LIMIT = 4096;
 
+// The nearest whole number, ties to even, by adding and taking away 1.5 x 2^52: exact for
+// anything below 2^51 in size, and branch free without SSE4.1.
+inline double NearestWhole(double x) {
+  constexpr double ROUNDING_SHIFT = 6755399441055744.0;
+  return (x + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+}
+
 // Not meaningful for |x| at or beyond the limit (or NaN), but defined: the caller decides.
 inline double QuickCosineMagnitude(double x) {
   constexpr double ONE_OVER_PI = 0.31830988618379067154;
   constexpr double PI_HIGH = 3.14159265346825122833e+00;  // 33 bits
   constexpr double PI_LOW = 1.21542010130123844986e-10;
-  // Rounded to the nearest integer, ties to even, by adding and taking away 1.5 x 2^52:
-  // exact for anything below 2^51, and branch free without SSE4.1.
-  constexpr double ROUNDING_SHIFT = 6755399441055744.0;
-  const double m = (x * ONE_OVER_PI + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+  const double m = NearestWhole(x * ONE_OVER_PI);
   const double t = (x - m * PI_HIGH) - m * PI_LOW;
   const double t2 = t * t;
   // 1/n! for the even powers, alternating in sign.

@@ -9,15 +9,6 @@ namespace {
 // Wider than the screen and its border is never needed for the picture; the copy stays small.
 constexpr int WIDEST_COPY = SCREEN_WIDTH + 8;
 
-std::size_t ValuesPerRow(const SmoothingPasses& smoothing) {
-  return static_cast<std::size_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
-}
-
-// The values' columns and one more on either side.
-std::size_t CellsPerRow(const SmoothingPasses& smoothing) {
-  return (ValuesPerRow(smoothing) - 1) * static_cast<std::size_t>(smoothing.xStep) + 3;
-}
-
 }  // namespace
 
 bool RegionCopy::Suits(const SmoothingPasses& smoothing) {
@@ -30,11 +21,9 @@ RegionCopy::RegionCopy(const SmoothingPasses& smoothing, const Display& display,
     : smoothing_(smoothing),
       values_(ValuesPerRow(smoothing)),
       rows_(static_cast<std::size_t>(smoothing.yLast - smoothing.yFirst + 1)),
-      stride_(CellsPerRow(smoothing) + 1),
+      stride_(SampledColumns(smoothing) + 1),
       attributes_(attributes),
       cells_((rows_ + 2) * stride_, -1),
-      centreCell_(values_),
-      neighbourCell_(values_),
       final_(values_) {
   const std::size_t spare = stride_ - 1;
   // Columns from xFirst - 1 on; the first of them may lie just left of the screen and the
@@ -48,17 +37,14 @@ RegionCopy::RegionCopy(const SmoothingPasses& smoothing, const Display& display,
     const std::uint8_t* from = pixels + y * SCREEN_WIDTH;
     std::copy(from + firstShown, from + endShown, RowCells(row) + (firstShown - (smoothing.xFirst - 1)));
   }
-  // A write off the screen draws nothing, so it goes to the spare cell and the cell keeps
-  // reading -1. The first column is on the screen, so only the last values can be off it.
+  // The first column is on the screen, so only the last values can be written off it.
   plainValues_ = 0;
-  for (std::size_t i = 0; i < values_; ++i) {
-    const std::size_t centre = 1 + i * static_cast<std::size_t>(smoothing.xStep);
-    const int column = smoothing.xFirst + static_cast<int>(centre) - 1;
-    centreCell_[i] = static_cast<std::uint32_t>(column < SCREEN_WIDTH ? centre : spare);
-    const bool neighbourShown = smoothing.writeRightNeighbour && column + 1 < SCREEN_WIDTH;
-    neighbourCell_[i] = static_cast<std::uint32_t>(neighbourShown ? centre + 1 : spare);
-    if (column < SCREEN_WIDTH && (neighbourShown || !smoothing.writeRightNeighbour)) plainValues_ = i + 1;
-  }
+  while (plainValues_ < values_ && WrittenOnScreen(plainValues_)) ++plainValues_;
+}
+
+bool RegionCopy::WrittenOnScreen(std::size_t value) const {
+  const int column = smoothing_.xFirst + static_cast<int>(value) * smoothing_.xStep;
+  return column + (smoothing_.writeRightNeighbour ? 1 : 0) < SCREEN_WIDTH;
 }
 
 // `rows` rows from `firstRow` on, each SKEW values behind the one above it: a value reads
@@ -95,13 +81,18 @@ void RegionCopy::SmoothRows(std::size_t firstRow, bool skipFirstValue) {
     return attributes.For(sum);
   };
   std::int16_t* const top = RowCells(firstRow - 1);
-  // Any value, with its writes checked against the screen's edge.
+  // Any value, with its writes checked against the screen's edge: a write off the screen
+  // draws nothing, so it goes to the spare cell at the row's end and the cell it would
+  // have changed keeps reading -1.
+  const std::size_t spare = stride - 1;
   auto smoothChecked = [&](int g, std::size_t i) {
     const std::size_t row = static_cast<std::size_t>(g) * stride;
-    const std::int16_t value = valueAt(top + row + 1 + i * step, previous[g], i == 0);
+    const std::size_t centre = 1 + i * step;
+    const std::int16_t value = valueAt(top + row + centre, previous[g], i == 0);
     std::int16_t* const level = top + row + stride;
-    level[centreCell_[i]] = value;
-    level[neighbourCell_[i]] = value;
+    const int column = smoothing_.xFirst + static_cast<int>(centre) - 1;
+    level[column < SCREEN_WIDTH ? centre : spare] = value;
+    if (pairs) level[column + 1 < SCREEN_WIDTH ? centre + 1 : spare] = value;
     previous[g] = value;
   };
   // From `plainFrom` on every row's value lies wholly on the screen and is not its row's
@@ -171,13 +162,12 @@ void RegionCopy::SmoothPass(bool skipFirstValue) {
 }
 
 void RegionCopy::SmoothAfterFirstValue() {
-  const int step = smoothing_.xStep;
-  const bool pairs = smoothing_.writeRightNeighbour;
+  const int weight = PreviousValueWeight(smoothing_);
   for (int pass = 1; pass <= smoothing_.passes; ++pass) {
     const bool first = pass == 1;
-    if (step == 1 && pairs) {
+    if (weight == 3) {
       SmoothPass<3>(first);
-    } else if (step == 1 || (step == 2 && pairs)) {
+    } else if (weight == 1) {
       SmoothPass<1>(first);
     } else {
       SmoothPass<0>(first);

@@ -35,6 +35,8 @@ class RegionCopy {
   template <int previousWeight>
   void SmoothPass(bool skipFirstValue);
   std::int16_t* RowCells(std::size_t row) { return cells_.data() + row * stride_; }
+  // Whether the value's pixel, and its right neighbour where one is written, are on the screen.
+  bool WrittenOnScreen(std::size_t value) const;
 
   SmoothingPasses smoothing_;
   std::size_t values_;  // per row
@@ -42,8 +44,6 @@ class RegionCopy {
   std::size_t stride_;  // the cells of a row, one more for writes that land off the screen
   SmoothedAttributes attributes_;
   std::vector<std::int16_t> cells_;           // rows yFirst - 1 .. yLast + 1, -1 off the screen
-  std::vector<std::uint32_t> centreCell_;     // where each value is written in its row
-  std::vector<std::uint32_t> neighbourCell_;  // and its right neighbour (or the spare cell)
   std::size_t plainValues_;                   // values before this one are written wholly on the screen
   std::vector<std::int16_t> final_;
 };

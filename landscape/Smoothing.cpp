@@ -28,15 +28,15 @@ static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
 // step 2, and at step 1 with a right neighbour also as the centre, twice.
 class RowFilter {
  public:
-  RowFilter(const SmoothingPasses& smoothing, int count, const SmoothedAttributes& attributes)
+  RowFilter(const SmoothingPasses& smoothing, const SmoothedAttributes& attributes)
       : xFirst_(smoothing.xFirst),
         xStep_(smoothing.xStep),
-        leftIsPrevious_(smoothing.xStep == 1 || (smoothing.xStep == 2 && smoothing.writeRightNeighbour)),
-        centreIsPrevious_(smoothing.xStep == 1 && smoothing.writeRightNeighbour),
-        above_(Columns(smoothing, count)),
+        leftIsPrevious_(PreviousValueWeight(smoothing) >= 1),
+        centreIsPrevious_(PreviousValueWeight(smoothing) == 3),
+        above_(SampledColumns(smoothing)),
         level_(above_.size()),
         below_(above_.size()),
-        values_(static_cast<std::size_t>(count)),
+        values_(ValuesPerRow(smoothing)),
         attributes_(attributes) {}
 
   // The row's new values, in the order they are written.
@@ -60,11 +60,6 @@ class RowFilter {
   }
 
  private:
-  // The values' columns and one more on either side.
-  static std::size_t Columns(const SmoothingPasses& smoothing, int count) {
-    return static_cast<std::size_t>(count - 1) * static_cast<std::size_t>(smoothing.xStep) + 3;
-  }
-
   // The samples of the value at buffer column x that do not depend on the value before it.
   int FixedSamples(std::size_t x) const {
     int sum = above_[x - 1] + below_[x - 1] + above_[x] + below_[x] + above_[x + 1] + below_[x + 1] + level_[x + 1];
@@ -127,7 +122,7 @@ bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing, cons
   if (!RegionCopy::Suits(smoothing)) return false;
   const std::uint64_t writesPerValue = smoothing.writeRightNeighbour ? 2 : 1;
   const auto rows = static_cast<std::uint64_t>(smoothing.yLast - smoothing.yFirst + 1);
-  const auto perRow = static_cast<std::uint64_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
+  const std::uint64_t perRow = ValuesPerRow(smoothing);
   const std::uint64_t values = static_cast<std::uint64_t>(smoothing.passes) * rows * perRow - 1;
   Activity& activity = services.activity;
   if (values == 0 || !activity.QuietFor(values * writesPerValue) || !services.keyboard.KeyPollsWouldBeEmpty(values)) {
@@ -175,7 +170,7 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
     if (keyPoll == KeyPollPoint::AFTER_WRITE) EndProgramOnKey(keyboard);
   };
   const SmoothedAttributes attributes(smoothing.divisor);
-  RowFilter filter(smoothing, (xLast - xFirst) / xStep + 1, attributes);
+  RowFilter filter(smoothing, attributes);
   // The region's first poll may follow a poll with nothing drawn between, which counts as
   // waiting; every later one follows a write.
   bool firstOfRegion = true;
