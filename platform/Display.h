@@ -135,23 +135,20 @@ class Display {
     const int top = std::min(corner.y, farCorner.y);
     const int bottom = std::max(corner.y, farCorner.y);
     constexpr int NARROW = 3;
-    if (right - left == 2 && bottom - top == 2 && OnScreen(left, top) && OnScreen(right, bottom)) {
-      // The eruption's dots: three rows of three, nothing to loop over.
-      std::uint8_t* row = &pixels_[Index(left, top)];
-      for (int y = 0; y < 3; ++y, row += SCREEN_WIDTH) {
-        row[0] = attribute;
-        row[1] = attribute;
-        row[2] = attribute;
-      }
-    } else if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
-      for (int y = top; y <= bottom; ++y) {
-        // Written one by one: a call to fill three bytes costs more than the bytes.
-        std::uint8_t* row = &pixels_[Index(left, y)];
-        switch (right - left) {
-          case 2: row[2] = attribute; [[fallthrough]];
-          case 1: row[1] = attribute; [[fallthrough]];
-          default: row[0] = attribute;
-        }
+    if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
+      // Written one by one, the width chosen once for all rows: a call to fill three bytes
+      // costs more than the bytes.
+      const int first = Index(left, top);
+      const int last = Index(left, bottom);
+      switch (right - left) {
+        case 2:
+          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = attribute;
+          break;
+        case 1:
+          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = pixels_[i + 1] = attribute;
+          break;
+        default:
+          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = attribute;
       }
     } else {
       FillClippedBox(left, top, right, bottom, attribute);
