@@ -171,6 +171,30 @@ class Display {
     }
     NoteWork();
   }
+  // FillBox(corner, farCorner, colour) and then DrawCircle(corner, 1, colour): two drawing
+  // operations, exactly as those two calls. The eruption draws two such dots a frame.
+  // Where the box is the 3 x 3 one from its corner and all of both shapes lies on the
+  // screen, one test covers them and the pixels are written directly.
+  [[gnu::always_inline]] void FillBoxThenCircle(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
+    if (colour >= -1 && farCorner.x - corner.x == 2 && farCorner.y - corner.y == 2 &&
+        static_cast<unsigned>(corner.x - 1) < static_cast<unsigned>(SCREEN_WIDTH - 3) &&
+        static_cast<unsigned>(corner.y - 1) < static_cast<unsigned>(SCREEN_HEIGHT - 3)) {
+      const std::uint8_t attribute = ShapeAttribute(colour);
+      // Addressed from the corner's pixel: indices would each be widened to 64 bits anew.
+      std::uint8_t* const centre = pixels_.data() + Index(corner.x, corner.y);
+      for (std::uint8_t* row = centre; row <= centre + 2 * SCREEN_WIDTH; row += SCREEN_WIDTH) {
+        row[0] = row[1] = row[2] = attribute;
+      }
+      NoteWork();
+      // The circle's pixels right of and below the centre lie in the box, already painted.
+      centre[-SCREEN_WIDTH] = attribute;
+      centre[-1] = attribute;
+      NoteWork();
+    } else {
+      FillBox(corner, farCorner, colour);
+      DrawCircle(corner, 1, colour);
+    }
+  }
 
   const PixelGrid& Pixels() const { return pixels_; }
   const Palette& CurrentPalette() const { return palette_; }

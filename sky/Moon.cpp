@@ -57,7 +57,7 @@ class RingAngles {
 
 }  // namespace
 
-void DrawMoon(Services& services, float smooth) {
+void DrawMoon(Services& services, bool smooth) {
   Display& display = services.display;
   DrawLocally(services.random, [&display](RandomSource& random) {
     RingAngles ringAngles;
@@ -97,7 +97,5 @@ void DrawMoon(Services& services, float smooth) {
       });
     } while (!(radius > MOON_RADIUS));
   });
-  if (smooth == 1) {
-    SmoothRegion(services, MOON_SMOOTHING);
-  }
+  if (smooth) SmoothRegion(services, MOON_SMOOTHING);
 }

@@ -42,14 +42,14 @@ TEST(StartSettings, GivenAnswersAreNotAskedAndTheOtherQuestionIs) {
     std::optional<bool> softMoon, coloursMayChange;
     std::vector<KeyString> typed;
     const char* firstRow;
-    float smoothMoon, changeColours;
+    bool smoothMoon, changeColours;
   };
   const KeyString n = KeyString::Character('n');
   const std::vector<Case> cases = {
-      {true, false, {}, "", 1, 0},
-      {false, true, {}, "", 0, 1},
-      {true, std::nullopt, {n}, "Ar spavas keisti?(t/n)", 1, 0},
-      {std::nullopt, false, {n}, "Ar tikras menulis?(t/n)", 1, 0},
+      {true, false, {}, "", true, false},
+      {false, true, {}, "", false, true},
+      {true, std::nullopt, {n}, "Ar spavas keisti?(t/n)", true, false},
+      {std::nullopt, false, {n}, "Ar tikras menulis?(t/n)", true, false},
   };
   for (const Case& c : cases) {
     HeadlessScript script;
@@ -74,8 +74,8 @@ TEST(StartSettings, WithBothAnswersNoKeyIsNeededToReachTheEruption) {
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.reason, StopReason::Cycles);
   }
-  EXPECT_EQ(run.program->settings.fireSwitch, -1.0f);
-  EXPECT_EQ(run.program->settings.smokeSwitch, -1.0f);
+  EXPECT_FALSE(run.program->settings.fireSwitch);
+  EXPECT_FALSE(run.program->settings.smokeSwitch);
 }
 
 // The screen-saver start must be the runner's picture with z and x typed before the key
@@ -106,8 +106,8 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
     const std::string seen = dir + "ugnikalnis-saver-program.dump";
     ASSERT_TRUE(WriteDump(run.program->services.display, seen));
     EXPECT_TRUE(ReadFile(seen) == ReadFile(expected)) << label;
-    EXPECT_EQ(run.program->settings.smokeSwitch, c.cycles >= 2 ? 1.0f : -1.0f) << label;
-    EXPECT_EQ(run.program->settings.fireSwitch, c.coloursMayChange ? 1.0f : -1.0f) << label;
+    EXPECT_EQ(run.program->settings.smokeSwitch, c.cycles >= 2) << label;
+    EXPECT_EQ(run.program->settings.fireSwitch, c.coloursMayChange) << label;
     std::remove(seen.c_str());
     std::remove(expected.c_str());
   }

@@ -19,7 +19,7 @@ TEST(RandomSource, InitialStateGivesTheKnownValues) {
   EXPECT_EQ(random.State(), RANDOM_INITIAL_STATE);
   EXPECT_FLOAT_EQ(random.Next(), 0.7055475f);
   EXPECT_FLOAT_EQ(random.Next(), 0.5334240f);
-  EXPECT_FLOAT_EQ(random.Next(2.0f), 0.5795186f);
+  EXPECT_FLOAT_EQ(random.Next(), 0.5795186f);
   EXPECT_EQ(random.Draws(), 3u);
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 void PaintScene(benchmark::State& state) {
-  const float smoothMoon = static_cast<float>(state.range(0));
+  const bool smoothMoon = state.range(0) != 0;
   HeadlessBackend backend;
   auto program = std::make_unique<Program>(backend);
   Services& services = program->services;
