@@ -5,7 +5,7 @@
 
 struct Services;
 
-// The three the picture makes: the ground's, the volcano's under the hint, the soft moon's.
+// The ground's and the volcano's under the hint; the soft moon's is the moon's (sky/Moon.h).
 inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0,
                                                      .xLast = 640,
                                                      .xStep = 2,
@@ -24,15 +24,6 @@ inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100,
                                                    .divisor = 10.0f,
                                                    .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::BEFORE_WRITE};
-inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430,
-                                                   .xLast = 470,
-                                                   .xStep = 1,
-                                                   .yFirst = 80,
-                                                   .yLast = 120,
-                                                   .passes = 3,
-                                                   .divisor = 11.0f,
-                                                   .writeRightNeighbour = false,
-                                                   .keyPoll = KeyPollPoint::AFTER_WRITE};
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing);
 

@@ -5,6 +5,7 @@
 
 #include "landscape/Smoothing.h"
 #include "platform/Numbers.h"
+#include "sky/Moon.h"
 #include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
