@@ -19,10 +19,12 @@ inline constexpr long double SMOKE_AXIS_X = 190;
 
 // Less than 10 pixels either side of the crater's axis and lower on the screen than
 // 30 + 20 r pixels above the crater point.
+// The three tests are all made, with no early way out: where the dots lie is the random
+// numbers' doing, and a branch for each would be mispredicted often.
 inline bool InGlowZone(const EruptionSettings& settings, float ringX, float ringY, float r) {
   const long double x = ringX;
-  return x > static_cast<long double>(settings.craterX) - 10 && x < static_cast<long double>(settings.craterX) + 10 &&
-         ringY > static_cast<long double>(settings.craterY) - 30 - static_cast<long double>(r) * 20;
+  return (x > static_cast<long double>(settings.craterX) - 10) & (x < static_cast<long double>(settings.craterX) + 10) &
+         (ringY > static_cast<long double>(settings.craterY) - 30 - static_cast<long double>(r) * 20);
 }
 
 // Less than 15 r + 5 pixels from the smoke's axis at x 190, at any height.
@@ -40,10 +42,8 @@ inline std::int16_t NextRingSlot(std::int16_t slot) {
 // generator stays where the frame keeps it.
 inline float ChooseRingColour(RandomSource& random, const EruptionSettings& settings, float ringX, float ringY) {
   const float glowDraw = random.Next();
-  float colour = settings.fireSwitch && InGlowZone(settings, ringX, ringY, glowDraw) ? GLOW_COLOUR : ERASED_COLOUR;
-  if (settings.smokeSwitch) {
-    const float smokeDraw = random.Next();
-    if (InSmokeBand(ringX, smokeDraw) && colour == ERASED_COLOUR) colour = SMOKE_COLOUR;
-  }
-  return colour;
+  const bool glows = settings.fireSwitch & InGlowZone(settings, ringX, ringY, glowDraw);
+  bool smokes = false;
+  if (settings.smokeSwitch) smokes = InSmokeBand(ringX, random.Next());
+  return glows ? GLOW_COLOUR : smokes ? SMOKE_COLOUR : ERASED_COLOUR;
 }
