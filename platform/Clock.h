@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/Activity.h"
 
@@ -19,6 +20,27 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading);
 // ?clock= give it: seconds since midnight written as digits with at most one point,
 // 0 <= S < 86400 both exactly and once stored as a single. Anything else is no reading.
 std::optional<float> ParseClockReading(std::string_view text);
+
+// A clock whose readings are fixed in advance: the headless runner's and the tests' (any
+// readings), and the web page's test mode (those before a seed). It gives them in turn;
+// past the last it has nothing to say, and the backend ends the run there. Repeating the
+// last reading would leave a loop that watches the clock, as the pause does, spinning
+// for ever; made-up readings would be a clock of its own.
+class FixedClock {
+ public:
+  explicit FixedClock(std::vector<float> readings) : readings_(std::move(readings)) {}
+
+  // The next reading, or nothing once all have been read.
+  std::optional<float> NextReading() {
+    if (taken_ >= readings_.size()) return std::nullopt;
+    return readings_[taken_++];
+  }
+  std::size_t ReadingsTaken() const { return taken_; }
+
+ private:
+  std::vector<float> readings_;
+  std::size_t taken_ = 0;
+};
 
 class Clock {
  public:

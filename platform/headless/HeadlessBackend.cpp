@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)) {
+HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)), clock_(script_.clockReadings) {
   // Sorted once, so that each poll looks at one key at most (a painting polls ~200,000
   // times); stable, so keys for the same poll keep the order they were given in.
   std::stable_sort(script_.pollKeys.begin(), script_.pollKeys.end(),
@@ -21,12 +21,9 @@ void HeadlessBackend::IdleForKey() {
 }
 
 float HeadlessBackend::SecondsSinceMidnight(bool /*waiting*/) {
-  // Repeating the last reading would leave a loop that watches the clock spinning for
-  // ever; a script that runs out has said all it knows about the time.
-  if (static_cast<std::size_t>(readingsTaken_) >= script_.clockReadings.size()) {
-    throw RunStopped{StopReason::ClockRunOut};
-  }
-  return script_.clockReadings[static_cast<std::size_t>(readingsTaken_++)];
+  // A script that runs out has said all it knows about the time (FixedClock).
+  if (const std::optional<float> reading = clock_.NextReading()) return *reading;
+  throw RunStopped{StopReason::ClockRunOut};
 }
 
 bool HeadlessBackend::KeysStillToCome(std::uint64_t cycle) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Keyboard.h"
 
 enum class StopReason { Cycles, End, WaitKey, ClockRunOut, NeverEnds };
@@ -51,7 +52,7 @@ class HeadlessBackend : public Backend {
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
 
-  int ClockReadingsTaken() const { return readingsTaken_; }
+  int ClockReadingsTaken() const { return static_cast<int>(clock_.ReadingsTaken()); }
   // Key polls since both answers were read (0 before).
   std::uint64_t KeyPollsAfterAnswers() const { return pollsAfterAnswers_; }
   // Whether a scripted poll key is still to be typed.
@@ -70,7 +71,7 @@ class HeadlessBackend : public Backend {
   void StopIfEndless(std::uint64_t cycle) const;
 
   HeadlessScript script_;
-  int readingsTaken_ = 0;
+  FixedClock clock_;
   bool answersRead_ = false;
   std::uint64_t pollsAfterAnswers_ = 0;
   std::size_t nextPollKey_ = 0;  // into script_.pollKeys, sorted by poll

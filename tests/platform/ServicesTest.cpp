@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/TestSupport.h"
 
@@ -91,6 +92,19 @@ TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
     EXPECT_EQ(ClockReadingsBeforeSeed(c.seed), c.readings) << c.seed;
     for (const float reading : ClockReadingsBeforeSeed(c.seed))
       EXPECT_TRUE(reading >= 0.0f && reading < 86400.0f) << c.seed;
+  }
+}
+
+TEST(Clock, AFixedClockGivesEachReadingOnceAndThenNothingEvenAgain) {
+  // The one rule of the runner's clock and the page's test mode: no reading repeats.
+  const std::array<float, 3> page = ClockReadingsBeforeSeed(45000.5f);
+  const std::vector<std::vector<float>> scripts = {{}, {100.0f}, {page.begin(), page.end()}, {7.0f, 7.0f}};
+  for (const std::vector<float>& readings : scripts) {
+    FixedClock clock(readings);
+    for (const float reading : readings) EXPECT_EQ(clock.NextReading(), reading);
+    EXPECT_EQ(clock.NextReading(), std::nullopt) << readings.size() << " readings";
+    EXPECT_EQ(clock.NextReading(), std::nullopt) << readings.size() << " readings, asked again";
+    EXPECT_EQ(clock.ReadingsTaken(), readings.size());
   }
 }
 
