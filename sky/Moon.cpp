@@ -79,9 +79,8 @@ void DrawMoon(Services& services, bool smooth) {
       // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
       // halves of them, fits in 34 bits: double holds the sum exactly, as extended
       // precision would, and it is rounded to single once on the way to the display.
-      // Each pixel draws two numbers (with the argument 2, which any argument draws alike):
-      // the step's twelve are drawn together first, since nothing reads the generator
-      // between them.
+      // Each pixel draws two numbers: the step's twelve are drawn together first, since
+      // nothing reads the generator between them.
       std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
       random.NextBlock(numbers);
       display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
