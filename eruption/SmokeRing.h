@@ -18,9 +18,9 @@ inline constexpr float ERASED_COLOUR = 0;
 inline constexpr long double SMOKE_AXIS_X = 190;
 
 // Less than 10 pixels either side of the crater's axis and lower on the screen than
-// 30 + 20 r pixels above the crater point.
-// The three tests are all made, with no early way out: where the dots lie is the random
-// numbers' doing, and a branch for each would be mispredicted often.
+// 30 + 20 r pixels above the crater point. The three tests are all made, with no early way
+// out: where the dots lie is the random numbers' doing, and a branch for each test would
+// often be mispredicted.
 inline bool InGlowZone(const EruptionSettings& settings, float ringX, float ringY, float r) {
   const long double x = ringX;
   return (x > static_cast<long double>(settings.craterX) - 10) & (x < static_cast<long double>(settings.craterX) + 10) &

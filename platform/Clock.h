@@ -1,9 +1,11 @@
 #pragma once
 // The local time of day, in seconds since midnight as a single: 0 <= t < 86400.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Activity.h"
