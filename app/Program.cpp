@@ -53,7 +53,6 @@ void Program::AskQuestions() {
   const std::optional<bool> coloursStay =
       startSettings.coloursMayChange ? std::optional<bool>(!*startSettings.coloursMayChange) : std::nullopt;
   settings.changeColours = AnsweredNo(coloursStay, "Ar spavas keisti?(t/n)") ? 0 : 1;
-  services.backend.QuestionsAnswered();
 }
 
 bool Program::AnsweredNo(std::optional<bool> givenNo, std::string_view question) {

@@ -84,17 +84,18 @@ void DrawMoon(Services& services, float smooth) {
       // between them.
       std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
       random.NextBlock(numbers);
-      display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
-        const float* number = numbers.data();
+      std::array<Display::PixelAt, std::size(STEP_PIXELS)> pixels;
+      const float* number = numbers.data();
 #pragma GCC unroll 6
-        for (const Jitter& jitter : STEP_PIXELS) {
-          const double offsetX = jitter.x * number[0];
-          const double offsetY = jitter.y * number[1];
-          number += 2;
-          pixels.Set(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
-        }
-      });
+      for (std::size_t i = 0; i < std::size(STEP_PIXELS); ++i) {
+        const Jitter& jitter = STEP_PIXELS[i];
+        const double offsetX = jitter.x * number[0];
+        const double offsetY = jitter.y * number[1];
+        number += 2;
+        pixels[i] = {static_cast<float>(static_cast<double>(spotX) + offsetX),
+                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour};
+      }
+      display.SetPixels(pixels);
     } while (!(radius > MOON_RADIUS));
   });
   if (smooth == 1) {
