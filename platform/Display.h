@@ -101,16 +101,21 @@ class Display {
     float x, y;
     std::int16_t colour;
   };
-  // A fixed count, so that a few pixels worked out just before are written straight from
-  // the registers they were worked out in.
-  template <std::size_t COUNT>
-  void SetPixels(const std::array<PixelAt, COUNT>& pixels) {
+  // COUNT of them, the i-th given by pixelAt(i): a fixed count and a pixel worked out just
+  // before it is written, so that each goes to the screen from the registers it was
+  // worked out in.
+  template <std::size_t COUNT, typename PixelAtIndex>
+  void SetPixels(PixelAtIndex&& pixelAt) {
     if (!activity_.QuietFor(COUNT)) {
-      for (const PixelAt& pixel : pixels) SetPixel(pixel.x, pixel.y, pixel.colour);
+      for (std::size_t i = 0; i < COUNT; ++i) {
+        const PixelAt pixel = pixelAt(i);
+        SetPixel(pixel.x, pixel.y, pixel.colour);
+      }
       return;
     }
 #pragma GCC unroll 16
-    for (const PixelAt& pixel : pixels) {
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      const PixelAt pixel = pixelAt(i);
       Plot(ScreenCoordinate(pixel.x, "SetPixel"), ScreenCoordinate(pixel.y, "SetPixel"), DrawnAttribute(pixel.colour));
     }
     activity_.NoteQuietWork(COUNT);

@@ -84,18 +84,13 @@ void DrawMoon(Services& services, float smooth) {
       // between them.
       std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
       random.NextBlock(numbers);
-      std::array<Display::PixelAt, std::size(STEP_PIXELS)> pixels;
-      const float* number = numbers.data();
-#pragma GCC unroll 6
-      for (std::size_t i = 0; i < std::size(STEP_PIXELS); ++i) {
+      display.SetPixels<std::size(STEP_PIXELS)>([&](std::size_t i) {
         const Jitter& jitter = STEP_PIXELS[i];
-        const double offsetX = jitter.x * number[0];
-        const double offsetY = jitter.y * number[1];
-        number += 2;
-        pixels[i] = {static_cast<float>(static_cast<double>(spotX) + offsetX),
-                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour};
-      }
-      display.SetPixels(pixels);
+        const double offsetX = jitter.x * numbers[2 * i];
+        const double offsetY = jitter.y * numbers[2 * i + 1];
+        return Display::PixelAt{static_cast<float>(static_cast<double>(spotX) + offsetX),
+                                static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour};
+      });
     } while (!(radius > MOON_RADIUS));
   });
   if (smooth == 1) {

@@ -123,7 +123,7 @@ TEST(Activity, BatchesOfPixelsArePacedAndDrawnAsTheirPixelsOneByOne) {
       for (std::int16_t i = 0; i < 7; ++i) {
         oneByOne.display.SetPixel(std::int16_t{639}, static_cast<std::int16_t>(475 + i), column[i]);
       }
-      batch.display.SetPixels(spots);
+      batch.display.SetPixels<7>([&](std::size_t i) { return spots[i]; });
       batch.display.SetPixelsDownColumn(639, 475, column);
       EXPECT_EQ(batch.activity.Work(), oneByOne.activity.Work()) << paceEvery;
       EXPECT_EQ(batchBackend.paces, oneByOneBackend.paces) << paceEvery;
