@@ -96,14 +96,14 @@ class Display {
   // each one and the batch is noted at once after them: the work count then stays out of
   // the loop instead of going through memory with every byte written.
   //
-  // SetPixel(float, float, colour) for each pixel in turn.
+  // A pixel as SetPixel(float, float, colour) takes it, its coordinates still to be rounded.
   struct PixelAt {
     float x, y;
     std::int16_t colour;
   };
-  // COUNT of them, the i-th given by pixelAt(i): a fixed count and a pixel worked out just
-  // before it is written, so that each goes to the screen from the registers it was
-  // worked out in.
+  // SetPixel for COUNT pixels in turn, the i-th given by pixelAt(i): a fixed count, and each
+  // pixel worked out just before it is written, so that it goes to the screen from the
+  // registers it was worked out in.
   template <std::size_t COUNT, typename PixelAtIndex>
   void SetPixels(PixelAtIndex&& pixelAt) {
     if (!activity_.QuietFor(COUNT)) {
