@@ -1,7 +1,10 @@
 #include "landscape/Smoothing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,116 +20,251 @@ constexpr std::string_view HINT_TEXT = "'z'-ugnis, 'x'-tirsti dumai";
 constexpr std::string_view HINT_BLANK = "                            ";
 static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
 
-// The filter one row at a time. In the order the program writes, a value's samples are the
-// row above as this pass left it, finished before the row begins; the row below, the pixel
-// itself and its right neighbour as the previous pass left them, untouched until the value
-// is written; and its left neighbour, which is the value written just before it (for the
-// row's first value, the pixel as it is). So all but the left neighbour are summed for the
-// whole row first, in plain loops over the row that become vector code, and the only
-// serial step left is adding the value just written.
+// The filter a pass at a time, worked out ahead on a copy of the rectangle and the pixels
+// around it, then written row by row in the program's order. Reading has no effect and
+// nothing but these writes changes the screen meanwhile, so the copy reads exactly what the
+// screen would, and a key that ends the program leaves exactly the pixels written before
+// the poll that saw it.
 //
-// The rows are read one above what the screen holds (0 off the screen, 16 for 15), so
-// that every sum fits in a byte: nine samples sum to at most 144, and the vector loops do
-// sixteen columns at a time.
-class RowFilter {
+// In the order the program writes, a value's samples are the row below, the pixel itself
+// and its right neighbour as the previous pass left them, untouched until the value is
+// written; the row above as this pass leaves it; and the left neighbour, which is the value
+// written just before it (for the row's first value, the pixel as it is). The first six are
+// summed for the whole rectangle before the pass, in plain loops that become vector code.
+// The rest is serial from value to value, so two rows go at once, the second one value
+// behind the first, which has then worked out the three pixels it reads: the two chains
+// overlap instead of each waiting for the other. (More rows at once run out of registers.)
+//
+// Pixels are held one above what the screen holds (0 off the screen, 16 for 15), so that
+// they and every sum of them fit in a byte, and ten of them sum to the index of the
+// filter's table.
+class PassFilter {
  public:
-  explicit RowFilter(const SmoothingPasses& smoothing)
+  PassFilter(const SmoothingPasses& smoothing, const Display& display)
       : xFirst_(smoothing.xFirst),
-        step_(smoothing.xStep),
-        columns_((ValuesPerRow(smoothing) - 1) * static_cast<std::size_t>(smoothing.xStep) + 3),
+        step_(static_cast<std::size_t>(smoothing.xStep)),
+        values_(ValuesPerRow(smoothing)),
+        rows_(static_cast<std::size_t>(smoothing.yLast - smoothing.yFirst + 1)),
+        columns_((values_ - 1) * step_ + 3),
         attributes_(smoothing.divisor),
-        above_(columns_),
-        level_(columns_),
-        below_(columns_),
-        fixed_(columns_),
-        values_(ValuesPerRow(smoothing)) {}
-
-  // Row y's new values, in the order they are written.
-  std::span<const std::int16_t> Compute(const Display& display, int y) {
-    ReadRow(display, y - 1, above_.data());
-    ReadRow(display, y, level_.data());
-    ReadRow(display, y + 1, below_.data());
-    SumFixedSamples();
-    return step_ == 1 ? FollowRow<1>() : FollowRow<2>();
+        fixedOffset_(static_cast<std::ptrdiff_t>((rows_ + 2) * columns_)),
+        cells_(new std::uint8_t[2 * (rows_ + 2) * columns_]),
+        lead_(columns_),
+        written_(values_) {
+    // Buffer column k is screen column xFirst - 1 + k, and row r is screen row yFirst - 1 + r.
+    const int firstColumn = xFirst_ - 1;
+    shownColumns_ = static_cast<std::size_t>(std::min(SCREEN_WIDTH - firstColumn, static_cast<int>(columns_)));
+    const std::size_t firstShown = firstColumn < 0 ? 1 : 0;
+    std::memset(cells_.get(), OFF_SCREEN, (rows_ + 2) * columns_);
+    for (std::size_t r = 0; r < rows_ + 2; ++r) {
+      const int y = smoothing.yFirst - 1 + static_cast<int>(r);
+      if (y < 0 || y >= SCREEN_HEIGHT) continue;
+      const std::uint8_t* const screen = display.Pixels().data() + y * SCREEN_WIDTH + firstColumn;
+      std::uint8_t* const row = Pixels(r);
+      for (std::size_t k = firstShown; k < shownColumns_; ++k) row[k] = static_cast<std::uint8_t>(screen[k] + 1);
+    }
+    for (int sum = LOWEST_SAMPLE_SUM; sum <= HIGHEST_SAMPLE_SUM; ++sum) {
+      const auto held = static_cast<std::uint8_t>(attributes_.For(sum) + 1);
+      held_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = held;
+      heldPairs_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = static_cast<std::uint16_t>(held * 0x0101u);
+    }
+    // The values whose writes all land on the screen: all but, at most, the last.
+    plainValues_ = 0;
+    while (plainValues_ < values_ && 1 + plainValues_ * step_ + (step_ - 1) < shownColumns_) ++plainValues_;
   }
 
- private:
-  static constexpr std::uint8_t OFF_SCREEN = 0;  // -1, read one above
+  // Works the next pass out; Written(r) then gives row r's values (from 1) in the order
+  // they are written.
+  void Pass() {
+    SumFixedSamples();
+    if (step_ == 1) {
+      Rows<1>();
+    } else {
+      Rows<2>();
+    }
+  }
+  std::span<const std::int16_t> Written(std::size_t r) {
+    // A value written off the screen left no pixel here, but then its value draws nothing.
+    if (step_ == 1) {
+      WrittenValues<1>(r);
+    } else {
+      WrittenValues<2>(r);
+    }
+    return written_;
+  }
+  std::size_t RowCount() const { return rows_; }
 
-  // Buffer column k holds screen column xFirst - 1 + k; the values' centres are at 1,
-  // 1 + step, ... Every column's nine samples but the left neighbour are summed: at step 2
-  // that is twice the sums needed, which costs less than picking the columns out.
+ private:
+  static constexpr std::uint8_t OFF_SCREEN = 0;  // -1, held one above
+  static constexpr std::size_t ROWS_AT_ONCE = 2;
+
+  template <std::size_t STEP>
+  void WrittenValues(std::size_t r) {
+    const std::uint8_t* const row = Pixels(r) + 1;
+    std::int16_t* const written = written_.data();
+    for (std::size_t i = 0; i < values_; ++i) written[i] = static_cast<std::int16_t>(row[i * STEP] - 1);
+  }
+
+  // The fixed sums lie one block after the pixels, so that one pointer reaches both.
+  std::uint8_t* Pixels(std::size_t r) { return cells_.get() + r * columns_; }
+  std::uint8_t* Fixed(std::size_t r) { return Pixels(r) + fixedOffset_; }
+
+  // The row below, the pixel twice and its right neighbour, for every column of every row:
+  // at step 2 that is twice the sums needed, which costs less than picking the columns out.
   void SumFixedSamples() {
     const std::size_t columns = columns_;
-    const std::uint8_t* const above = above_.data();
-    const std::uint8_t* const level = level_.data();
-    const std::uint8_t* const below = below_.data();
-    std::uint8_t* const fixed = fixed_.data();
-    for (std::size_t k = 1; k + 1 < columns; ++k) {
-      fixed[k] = static_cast<std::uint8_t>(above[k - 1] + above[k] + above[k + 1] + below[k - 1] + below[k] +
-                                           below[k + 1] + 2 * level[k] + level[k + 1]);
+    for (std::size_t r = 1; r <= rows_; ++r) {
+      const std::uint8_t* const level = Pixels(r);
+      const std::uint8_t* const below = Pixels(r + 1);
+      std::uint8_t* const fixed = Fixed(r);
+      for (std::size_t k = 1; k + 1 < columns; ++k) {
+        fixed[k] = static_cast<std::uint8_t>(below[k - 1] + below[k] + below[k + 1] + 2 * level[k] + level[k + 1]);
+      }
     }
   }
 
   template <std::size_t STEP>
-  std::span<const std::int16_t> FollowRow() {
-    const std::uint8_t* const fixed = fixed_.data() + 1;
-    std::int16_t* const values = values_.data();
-    const std::size_t count = values_.size();
-    // Nine samples read one above and the left one as it is make the ten samples' sum + 9.
-    int previous = level_[0] - 1;
-    // Unrolled so that the loop's own counting does not outweigh the chain's three steps.
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < count; ++i) {
-      previous = attributes_.For(fixed[i * STEP] + previous - 9);
-      values[i] = static_cast<std::int16_t>(previous);
-    }
-    return values_;
+  void Rows() {
+    std::size_t r = 1;
+    for (; r + ROWS_AT_ONCE <= rows_ + 1; r += ROWS_AT_ONCE) RowsAtOnce<STEP, ROWS_AT_ONCE>(r);
+    for (; r <= rows_; ++r) RowsAtOnce<STEP, 1>(r);
   }
 
-  // The row's columns as the screen reads them, one above.
-  void ReadRow(const Display& display, int y, std::uint8_t* row) const {
-    const int first = xFirst_ - 1;
-    const int end = first + static_cast<int>(columns_);
-    if (y < 0 || y >= SCREEN_HEIGHT) {
-      std::fill(row, row + columns_, OFF_SCREEN);
-      return;
+  // Value i of row r, whatever its place: the first of its row reads its left neighbour as
+  // it is, and a write off the screen draws nothing, so that pixel still reads -1.
+  template <std::size_t STEP>
+  int AnyValue(std::size_t r, std::size_t i, int previous) {
+    const std::size_t k = 1 + i * STEP;
+    std::uint8_t* const row = Pixels(r);
+    const std::uint8_t* const above = Pixels(r - 1);
+    const int left = i == 0 ? row[0] : previous + 1;
+    const int value = attributes_.For(Fixed(r)[k] + above[k - 1] + above[k] + above[k + 1] + left - 10);
+    if (k < shownColumns_) row[k] = static_cast<std::uint8_t>(value + 1);
+    if (STEP == 2 && k + 1 < shownColumns_) row[k + 1] = static_cast<std::uint8_t>(value + 1);
+    return value;
+  }
+
+  // ROWS rows from r on, row r + g working out value j - g at step j. From step ROWS on
+  // every row is past its first value, and up to the first value written off the screen
+  // none needs a test.
+  template <std::size_t STEP, std::size_t ROWS>
+  void RowsAtOnce(std::size_t r) {
+    std::array<int, ROWS> previous{};
+    std::size_t j = 0;
+    auto anySteps = [&](std::size_t until) {
+      for (; j < until; ++j) {
+        for (std::size_t g = 0; g < ROWS; ++g) {
+          if (j >= g && j - g < values_) previous[g] = AnyValue<STEP>(r + g, j - g, previous[g]);
+        }
+      }
+    };
+    const std::size_t plainFrom = ROWS;
+    const std::size_t plainTo = plainValues_;
+    if (plainFrom < plainTo) {
+      anySteps(plainFrom);
+      // The first row's row above is finished: its three samples join the sums ahead. Each
+      // later row reads the row above from the values that row has just worked out, kept in
+      // registers: at step 1 its values one before, at and one after this one's column, at
+      // step 2 the one before (its right neighbour) and the one at it (itself and its right
+      // neighbour). Each row's pointer is at its value's pixel, the fixed sums one block on.
+      std::uint8_t* const lead = lead_.data();
+      {
+        const std::uint8_t* const above = Pixels(r - 1);
+        const std::uint8_t* const fixed = Fixed(r);
+        for (std::size_t k = 1; k + 1 < columns_; ++k) {
+          lead[k] = static_cast<std::uint8_t>(fixed[k] + above[k - 1] + above[k] + above[k + 1]);
+        }
+      }
+      // Everything is held one above here, values too: ten samples so held sum to the index
+      // of the table of values held one above, with nothing to add or take away.
+      const std::uint8_t* const held = held_.data();
+      const std::ptrdiff_t fixedOffset = fixedOffset_;
+      const std::uint8_t* firstSums = lead + 1 + j * STEP;
+      auto lane = [&](std::size_t g) { return Pixels(r + g) + 1 + (j - g) * STEP; };
+      // Row g's value two before the one it works out next, as the row below reads it.
+      auto twoBefore = [&](std::size_t g) { return Pixels(r + g)[(j - g - 1) * STEP]; };
+      // At step 2 a value and its right neighbour in one store, looked up beside the value.
+      const std::uint16_t* const heldPairs = heldPairs_.data();
+      auto put = [heldPairs](std::uint8_t*& at, std::size_t index, std::size_t value) {
+        if constexpr (STEP == 2) {
+          std::memcpy(at, heldPairs + index, sizeof(std::uint16_t));
+        } else {
+          *at = static_cast<std::uint8_t>(value);
+        }
+        at += STEP;
+      };
+      if constexpr (ROWS == 2) {
+        std::uint8_t *q0 = lane(0), *q1 = lane(1);
+        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1), p1 = static_cast<std::size_t>(previous[1] + 1);
+        std::size_t pp0 = twoBefore(0);
+#pragma GCC unroll 2
+        for (; j < plainTo; ++j) {
+          const std::size_t i0 = *firstSums + p0;
+          const std::size_t n0 = held[i0];
+          std::size_t i1 = 0;
+          if constexpr (STEP == 1) {
+            i1 = q1[fixedOffset] + pp0 + p0 + n0 + p1;
+          } else {
+            i1 = q1[fixedOffset] + pp0 + 2 * p0 + p1;
+          }
+          const std::size_t n1 = held[i1];
+          put(q0, i0, n0);
+          put(q1, i1, n1);
+          firstSums += STEP;
+          pp0 = p0;
+          p0 = n0;
+          p1 = n1;
+        }
+        previous = {static_cast<int>(p0) - 1, static_cast<int>(p1) - 1};
+      } else {
+        static_assert(ROWS == 1);
+        std::uint8_t* q0 = lane(0);
+        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1);
+        for (; j < plainTo; ++j, firstSums += STEP) {
+          const std::size_t i0 = *firstSums + p0;
+          const std::size_t n0 = held[i0];
+          put(q0, i0, n0);
+          p0 = n0;
+        }
+        previous[0] = static_cast<int>(p0) - 1;
+      }
     }
-    const int from = std::max(first, 0);
-    const int to = std::min(end, SCREEN_WIDTH);
-    std::fill(row, row + (from - first), OFF_SCREEN);
-    std::fill(row + (to - first), row + columns_, OFF_SCREEN);
-    const std::uint8_t* const pixels = display.Pixels().data() + y * SCREEN_WIDTH + from;
-    std::uint8_t* const shown = row + (from - first);
-    const std::size_t count = static_cast<std::size_t>(to - from);
-    for (std::size_t i = 0; i < count; ++i) shown[i] = static_cast<std::uint8_t>(pixels[i] + 1);
+    anySteps(values_ + ROWS - 1);
   }
 
   int xFirst_;
-  int step_;
+  std::size_t step_;
+  std::size_t values_;  // per row
+  std::size_t rows_;
   std::size_t columns_;
   SmoothedAttributes attributes_;
-  std::vector<std::uint8_t> above_, level_, below_, fixed_;
-  std::vector<std::int16_t> values_;
+  std::array<std::uint8_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> held_{};  // the values held one above
+  std::array<std::uint16_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> heldPairs_{};  // and twice, for a pair
+  std::ptrdiff_t fixedOffset_;
+  // Rows yFirst - 1 .. yLast + 1 of pixels, then as many of fixed sums. Left as allocated
+  // but for the pixels: every fixed sum is written before it is read.
+  std::unique_ptr<std::uint8_t[]> cells_;
+  std::vector<std::uint8_t> lead_;     // the sums ahead of the first row of those worked out at once
+  std::vector<std::int16_t> written_;  // one row
+  std::size_t shownColumns_ = 0;       // buffer columns before the screen's right edge
+  std::size_t plainValues_ = 0;
 };
 
 }  // namespace
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
   if (!FilterTakes(smoothing)) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SmoothRegion");
-  RowFilter filter(smoothing);
+  PassFilter filter(smoothing, services.display);
   PolledRow row = {.x = smoothing.xFirst,
                    .y = smoothing.yFirst,
                    .step = smoothing.xStep,
                    .pairs = smoothing.writeRightNeighbour,
                    .poll = smoothing.keyPoll};
   for (int pass = 1; pass <= smoothing.passes; ++pass) {
-    for (int y = smoothing.yFirst; y <= smoothing.yLast; ++y) {
-      // Reading has no effect, so the whole row is worked out before its first write; the
-      // writes and polls then follow in the program's order, and a key seen by any poll
-      // ends the program with exactly the pixels written before it.
-      row.y = static_cast<std::int16_t>(y);
-      if (!WriteRowPolling(services, row, filter.Compute(services.display, y)).Empty()) EndProgram();
+    filter.Pass();
+    for (std::size_t r = 1; r <= filter.RowCount(); ++r) {
+      row.y = static_cast<std::int16_t>(smoothing.yFirst - 1 + static_cast<int>(r));
+      if (!WriteRowPolling(services, row, filter.Written(r)).Empty()) EndProgram();
     }
   }
 }
