@@ -52,7 +52,7 @@ class HeadlessBackend : public Backend, private PollScript {
   void AfterCycleKeyRead(std::uint64_t cycle) override;
 
   int ClockReadingsTaken() const { return readingsTaken_; }
-  // Key polls since both answers were read (0 before).
+  // Key polls since both answers were read (0 before), counted from the first painting step.
   std::uint64_t KeyPollsAfterAnswers() const { return answersRead_ ? keys_->PollsCounted() : 0; }
   // Whether a scripted poll key is still to be typed.
   bool PollKeysPending() const { return nextPollKey_ < script_.pollKeys.size(); }
@@ -74,6 +74,6 @@ class HeadlessBackend : public Backend, private PollScript {
 
   HeadlessScript script_;
   int readingsTaken_ = 0;
-  bool answersRead_ = false;
+  bool answersRead_ = false;  // the first painting step has begun
   std::size_t nextPollKey_ = 0;  // into script_.pollKeys, sorted by poll
 };
