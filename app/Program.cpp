@@ -53,7 +53,6 @@ void Program::AskQuestions() {
   const StartSettings& given = startSettings;
   smoothMoon = given.softMoon ? *given.softMoon : AskedNo("Ar tikras menulis?(t/n)");
   settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo("Ar spavas keisti?(t/n)");
-  services.backend.QuestionsAnswered();
 }
 
 bool Program::AskedNo(std::string_view question) {

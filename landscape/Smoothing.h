@@ -1,6 +1,8 @@
 #pragma once
 // The picture's one filter: an in-place average of ten samples around each pixel of a
-// rectangle, pass after pass, polling the keyboard once per computed value.
+// rectangle, pass after pass, polling the keyboard once per computed value. The samples
+// are the eight neighbours and the pixel itself twice, each as the screen holds it when the
+// value is worked out (-1 off the screen), so that every value reads those written before.
 #include "landscape/SmoothingPasses.h"
 
 struct Services;
@@ -24,6 +26,8 @@ inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100,
                                                    .divisor = 10.0f,
                                                    .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::BEFORE_WRITE};
+
+static_assert(FilterTakes(GROUND_SMOOTHING) && FilterTakes(HINT_SMOOTHING));
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing);
 

@@ -83,16 +83,12 @@ void DrawMoon(Services& services, bool smooth) {
       // nothing reads the generator between them.
       std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
       random.NextBlock(numbers);
-      display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
-        const float* number = numbers.data();
-#pragma GCC unroll 6
-        for (const Jitter& jitter : STEP_PIXELS) {
-          const double offsetX = jitter.x * number[0];
-          const double offsetY = jitter.y * number[1];
-          number += 2;
-          pixels.Set(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
-        }
+      display.SetPixels<std::size(STEP_PIXELS)>([&](std::size_t i) {
+        const Jitter& jitter = STEP_PIXELS[i];
+        const double offsetX = jitter.x * numbers[2 * i];
+        const double offsetY = jitter.y * numbers[2 * i + 1];
+        return Display::PixelAt{static_cast<float>(static_cast<double>(spotX) + offsetX),
+                                static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour};
       });
     } while (!(radius > MOON_RADIUS));
   });

@@ -15,6 +15,7 @@ inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430,
                                                    .divisor = 11.0f,
                                                    .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::AFTER_WRITE};
+static_assert(FilterTakes(MOON_SMOOTHING));
 
 // The moon disc around (450, 100); softened by MOON_SMOOTHING when `smooth`.
 void DrawMoon(Services& services, bool smooth);

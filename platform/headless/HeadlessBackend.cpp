@@ -36,26 +36,25 @@ void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {
   if (!script_.stopAfterCycle && keys_->Empty() && !KeysStillToCome(cycle)) throw RunStopped{StopReason::NeverEnds};
 }
 
-void HeadlessBackend::QuestionsAnswered() { answersRead_ = true; }
-
-void HeadlessBackend::BeforeKeyPoll() {
-  if (!answersRead_) return;
-  ++pollsAfterAnswers_;
-  const auto& pollKeys = script_.pollKeys;
-  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_) {
-    if (pollKeys[nextPollKey_].first == pollsAfterAnswers_) keys_->Push(pollKeys[nextPollKey_].second);
-    ++nextPollKey_;
-  }
+void HeadlessBackend::PaintingStepBegins(const StepPlan& /*step*/) {
+  if (answersRead_) return;
+  answersRead_ = true;
+  keys_->ScriptPolls(*this, NextKeyedPoll(1));
 }
 
-bool HeadlessBackend::KeyPollsWithoutKeys(std::uint64_t count) {
-  if (!answersRead_) return true;
+std::uint64_t HeadlessBackend::NextKeyedPoll(std::uint64_t poll) {
+  // Keys for polls already made (or for poll 0) are passed over.
   const auto& pollKeys = script_.pollKeys;
-  // Keys before the next poll were passed over one by one already; any key for one of
-  // these polls must be typed just before it.
-  if (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_ + count) return false;
-  pollsAfterAnswers_ += count;
-  return true;
+  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first < poll) ++nextPollKey_;
+  return nextPollKey_ < pollKeys.size() ? pollKeys[nextPollKey_].first : NEVER_AGAIN;
+}
+
+std::uint64_t HeadlessBackend::TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) {
+  const auto& pollKeys = script_.pollKeys;
+  for (; nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first == poll; ++nextPollKey_) {
+    queue.Push(pollKeys[nextPollKey_].second);
+  }
+  return NextKeyedPoll(poll + 1);
 }
 
 void HeadlessBackend::EruptionReady() {
