@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,18 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
     return single < 86400.0f ? single : std::nextafter(86400.0f, 0.0f);
   };
   return {before(2.0), before(0.5), seedReading};
+}
+
+float FixedSeedClock::Reading(double seconds) {
+  if (taken_ == 0) {
+    pauseStart_ = seconds;
+    taken_ = 1;
+    return readings_[0];
+  }
+  // The pause ends on a reading more than a second after its first.
+  if (taken_ == 1 && !(seconds - pauseStart_ > 1.0)) return readings_[0];
+  taken_ = std::min<std::size_t>(taken_ + 1, readings_.size());
+  return readings_[taken_ - 1];
 }
 
 std::optional<float> ParseClockReading(std::string_view text) {

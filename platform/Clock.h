@@ -44,6 +44,24 @@ class FixedClock {
   std::size_t taken_ = 0;
 };
 
+// A window's clock when the seed reading is given (--clock S): it reads as the runner's
+// clock does (ClockReadingsBeforeSeed), but the pause that watches it still takes its
+// real time. The first reading starts the pause; until a real second has passed every
+// reading repeats it, then the pause's last reading follows, and from then on the seed
+// reading, so the landscape is the runner's for S.
+class FixedSeedClock {
+ public:
+  explicit FixedSeedClock(float seedReading) : readings_(ClockReadingsBeforeSeed(seedReading)) {}
+  // The reading at `seconds` of a steady clock that never runs backwards.
+  float Reading(double seconds);
+  float SeedReading() const { return readings_[2]; }
+
+ private:
+  std::array<float, 3> readings_;
+  std::size_t taken_ = 0;  // which of the readings comes next
+  double pauseStart_ = 0;
+};
+
 class Clock {
  public:
   // Each reading tells the backend whether `activity` saw no work since the last one.

@@ -122,6 +122,20 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
 }
 
+TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsAfterARealSecond) {
+  FixedSeedClock clock(45000.5f);
+  // seconds of the steady clock | the reading
+  const std::vector<std::pair<double, float>> readings = {
+      {100.0, 44998.5f},  // the pause's first reading
+      {100.5, 44998.5f},  {101.0, 44998.5f},  // not yet more than a second
+      {101.01, 45000.0f},                     // the pause's last
+      {101.02, 45000.5f},                     // the seed
+      {500.0, 45000.5f},  {500.0, 45000.5f},
+  };
+  for (const auto& [seconds, reading] : readings) EXPECT_EQ(clock.Reading(seconds), reading) << seconds;
+  EXPECT_EQ(clock.SeedReading(), 45000.5f);
+}
+
 TEST(Keyboard, PollTakesKeysInOrderAndTwoByteKeysWhole) {
   HeadlessRun run;
   Keyboard& keyboard = run.keyboard();
