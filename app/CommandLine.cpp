@@ -166,7 +166,7 @@ std::string UsageText(std::string_view programName) {
       "and the smoke on, leaves keys and mouse to the screen saver and ends on SIGTERM.\n"
       "\n"
       "Each landscape comes from the clock reading when the painting starts: to see\n"
-      "one again, start the program with --clock and that reading, e.g. --clock 45000.5.\n"
+      "one again, give that reading with --clock, e.g. --clock 45000.5.\n"
       "\n"
       "Exit status: 0 when the picture ends, 1 when it cannot be shown,\n"
       "2 for a mistake on the command line.\n";
