@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +24,56 @@ constexpr const char* TEMPORARY_PREFIX = ".ugnikalnis-";
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a temporary must have a name from the start, a run ended by SIGINT, SIGTERM or
+// SIGHUP removes it on the way out. A signal handler can reach nothing but process-wide
+// lock-free flags and what was set aside for it beforehand: a few slots, one for each
+// file being written at once (a run writes at most its dump, PNG and GIF).
+struct NamedTemporary {
+  std::atomic<bool> inUse{false};
+  std::array<char, PATH_MAX> path{};
+};
+std::array<NamedTemporary, 4> namedTemporaries;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+  for (NamedTemporary& temporary : namedTemporaries)
+    if (temporary.inUse.load()) unlink(temporary.path.data());
+  // Ended by the signal all the same, as the caller expects.
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// The signals end the run as they would have, but clean up first. A handler of the
+// program's own, or a signal ignored (a job started in the background), stays as it is.
+void RemoveTemporariesOnSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// The slot now holding `path`, or -1 when every slot is taken (or the path too long).
+int SetAside(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (std::size_t slot = 0; slot < namedTemporaries.size(); ++slot) {
+    NamedTemporary& temporary = namedTemporaries[slot];
+    if (temporary.inUse.load()) continue;
+    std::memcpy(temporary.path.data(), path.c_str(), path.size() + 1);
+    temporary.inUse.store(true);
+    RemoveTemporariesOnSignals();
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+void Release(int slot) {
+  if (slot >= 0) namedTemporaries[static_cast<std::size_t>(slot)].inUse.store(false);
 }
 
 int SyncData(int descriptor) {
@@ -65,13 +119,13 @@ SafeFile::SafeFile(std::string path) : path_(std::move(path)) {
       return;
     }
     temporaryPath_ = name.data();
+    setAsideSlot_ = SetAside(temporaryPath_);
   }
   stream_ = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
   if (!stream_) {
     Note(errno, "cannot open it");
     close(descriptor);
-    if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    Forget();
     unnamed_ = false;
   }
 }
@@ -108,7 +162,15 @@ bool SafeFile::NameUnnamed() {
 SafeFile::~SafeFile() {
   if (committed_) return;
   if (stream_) std::fclose(stream_);
+  Forget();
+}
+
+void SafeFile::Forget() {
+  // Unlinked before the slot is given up, so that a signal in between finds it set aside.
   if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+  Release(setAsideSlot_);
+  setAsideSlot_ = -1;
+  temporaryPath_.clear();
 }
 
 void SafeFile::Fail() {
@@ -153,8 +215,8 @@ bool SafeFile::Commit() {
       Note(errno, "cannot rename it into place");
       done = false;
     }
-    if (!done && !temporaryPath_.empty()) unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    if (done) temporaryPath_.clear();  // it is the target now
+    Forget();
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   committed_ = done;

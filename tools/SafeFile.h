@@ -4,7 +4,7 @@
 // the close checked, then renamed over the target. Where the system allows, the temporary
 // has no name until it is complete, so a run ended by a signal leaves nothing behind;
 // elsewhere it has a short name of its own (.ugnikalnis-XXXXXX) and is removed on every
-// failure and exception. A target that existed stays untouched on any failure, and keeps
+// failure, exception, SIGINT, SIGTERM and SIGHUP. A target that existed stays untouched on any failure, and keeps
 // its permission bits when replaced (without set-uid, set-gid and sticky). A full disk or
 // a crash never leaves half a picture where a good one was.
 //
@@ -39,12 +39,15 @@ class SafeFile {
   int OpenUnnamed(mode_t mode) const;
   // Links the unnamed file in under a short name of its own; false, with errno, if not.
   bool NameUnnamed();
+  // Removes the named temporary, if any, and its slot for the signal handlers.
+  void Forget();
 
   std::string path_;
   std::string temporaryPath_;
   std::FILE* stream_ = nullptr;
   bool direct_ = false;   // not a regular file: written in place
   bool unnamed_ = false;  // the temporary has no name until Commit()
+  int setAsideSlot_ = -1;  // where the signal handlers find a named temporary
   bool failed_ = false;
   bool committed_ = false;
   std::string failure_;
