@@ -37,24 +37,24 @@ struct NamedTemporary {
 std::array<NamedTemporary, 4> namedTemporaries;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void RemoveTemporariesAndEnd(int signal) {
+extern "C" void RemoveTemporariesAndEnd(int number) {
   for (NamedTemporary& temporary : namedTemporaries)
     if (temporary.inUse.load()) unlink(temporary.path.data());
   // Ended by the signal all the same, as the caller expects.
-  std::signal(signal, SIG_DFL);
-  raise(signal);
+  std::signal(number, SIG_DFL);
+  raise(number);
 }
 
 // The signals end the run as they would have, but clean up first. A handler of the
 // program's own, or a signal ignored (a job started in the background), stays as it is.
 void RemoveTemporariesOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = RemoveTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    sigaction(number, &action, nullptr);
   }
 }
 
