@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths) {
   const long hundredthsOfDay = ((hours * 60L + minutes) * 60L + seconds) * 100L + hundredths;
@@ -22,16 +23,29 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
   return {before(2.0), before(0.5), seedReading};
 }
 
-float FixedSeedClock::Reading(double seconds) {
-  if (taken_ == 0) {
-    pauseStart_ = seconds;
-    taken_ = 1;
-    return readings_[0];
-  }
-  // The pause ends on a reading more than a second after its first.
-  if (taken_ == 1 && !(seconds - pauseStart_ > 1.0)) return readings_[0];
-  taken_ = std::min<std::size_t>(taken_ + 1, readings_.size());
-  return readings_[taken_ - 1];
+namespace {
+
+// The pause ends on the first reading more than a second after its start; the real
+// clock's hundredths put that a hundredth past the second.
+constexpr double PAUSE_SECONDS = 1.01;
+
+std::vector<float> ReadingsFor(float seedReading) {
+  const std::array<float, 3> readings = ClockReadingsBeforeSeed(seedReading);
+  return {readings.begin(), readings.end()};
+}
+
+}  // namespace
+
+FixedSeedClock::FixedSeedClock(float seedReading) : readings_(ReadingsFor(seedReading)), seedReading_(seedReading) {}
+
+double FixedSeedClock::SecondsUntilNextReading(double seconds) const {
+  if (readings_.ReadingsTaken() != 1) return 0;
+  return std::max(0.0, pauseStart_ + PAUSE_SECONDS - seconds);
+}
+
+std::optional<float> FixedSeedClock::NextReading(double seconds) {
+  if (readings_.ReadingsTaken() == 0) pauseStart_ = seconds;
+  return readings_.NextReading();
 }
 
 std::optional<float> ParseClockReading(std::string_view text) {

@@ -44,22 +44,24 @@ class FixedClock {
   std::size_t taken_ = 0;
 };
 
-// A window's clock when the seed reading is given (--clock S): it reads as the runner's
-// clock does (ClockReadingsBeforeSeed), but the pause that watches it still takes its
-// real time. The first reading starts the pause; until a real second has passed every
-// reading repeats it, then the pause's last reading follows, and from then on the seed
-// reading, so the landscape is the runner's for S.
+// A window's clock when the seed reading is given (--clock S): the runner's readings
+// (ClockReadingsBeforeSeed), each once as FixedClock gives them, so the landscape is the
+// runner's for S. The pause that watches them still takes its real time: the reading
+// after the pause's first is due only once a second has passed since it.
 class FixedSeedClock {
  public:
-  explicit FixedSeedClock(float seedReading) : readings_(ClockReadingsBeforeSeed(seedReading)) {}
-  // The reading at `seconds` of a steady clock that never runs backwards.
-  float Reading(double seconds);
-  float SeedReading() const { return readings_[2]; }
+  explicit FixedSeedClock(float seedReading);
+
+  // How long from `seconds` of a steady clock until the next reading is due.
+  double SecondsUntilNextReading(double seconds) const;
+  // The next reading, taken at `seconds`; nothing once all have been read.
+  std::optional<float> NextReading(double seconds);
+  float SeedReading() const { return seedReading_; }
 
  private:
-  std::array<float, 3> readings_;
-  std::size_t taken_ = 0;  // which of the readings comes next
-  double pauseStart_ = 0;
+  FixedClock readings_;
+  float seedReading_;
+  double pauseStart_ = 0;  // when the first reading was taken
 };
 
 class Clock {

@@ -369,7 +369,13 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   } else {
     PumpEvents();
   }
-  if (fixedClock_) return fixedClock_->Reading(Now());
+  if (fixedClock_) {
+    // The pause still takes its real second, delivering keys meanwhile.
+    SleepUntil(Now() + fixedClock_->SecondsUntilNextReading(Now()));
+    if (const std::optional<float> reading = fixedClock_->NextReading(Now())) return *reading;
+    // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
+    EndProgram();
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

@@ -116,18 +116,22 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
 
 namespace {
 
-// The window's clock with --clock S, on a steady clock that moves on a quarter of a
-// second at every reading instead of really waiting.
+// The window's clock with --clock S, on a steady clock that moves on by what it is told
+// to wait instead of really waiting, and by a quarter of a second at every reading.
 class FixedClockBackend : public HeadlessBackend {
  public:
   FixedClockBackend(float seedReading, std::uint64_t stopAfter) : HeadlessBackend(Script(stopAfter)), clock_(seedReading) {}
 
   float SecondsSinceMidnight(bool /*waiting*/) override {
-    ++readings;
-    seconds_ += 0.25;
-    return clock_.Reading(seconds_);
+    seconds += 0.25 + clock_.SecondsUntilNextReading(seconds);
+    if (const std::optional<float> reading = clock_.NextReading(seconds)) {
+      ++readings;
+      return *reading;
+    }
+    throw RunStopped{StopReason::ClockRunOut};
   }
   int readings = 0;
+  double seconds = 0;
 
  private:
   static HeadlessScript Script(std::uint64_t stopAfter) {
@@ -136,7 +140,6 @@ class FixedClockBackend : public HeadlessBackend {
     return script;
   }
   FixedSeedClock clock_;
-  double seconds_ = 0;
 };
 
 }  // namespace
@@ -157,9 +160,15 @@ TEST(StartSettings, TheWindowsClockOptionPaintsTheRunnersLandscape) {
 
   FixedClockBackend backend(*options.clock, 3);
   auto program = std::make_unique<Program>(backend, StartFor(options));
-  EXPECT_THROW(program->Run(), RunStopped);
-  // The pause waited a second of the steady clock: four quarters, then its last reading.
-  EXPECT_EQ(backend.readings, 7);
+  try {
+    program->Run();
+    FAIL() << "the run did not stop";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::Cycles);
+  }
+  // The runner's three readings, and the pause waited its second between the first two.
+  EXPECT_EQ(backend.readings, 3);
+  EXPECT_GE(backend.seconds, 0.25 + 1.01);
   const std::string seen = dir + "ugnikalnis-clock-window.dump";
   ASSERT_TRUE(WriteDump(program->services.display, seen));
   EXPECT_TRUE(ReadFile(seen) == ReadFile(expected));

@@ -122,17 +122,21 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
 }
 
-TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsAfterARealSecond) {
+TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsOnceTheRealSecondHasPassed) {
   FixedSeedClock clock(45000.5f);
-  // seconds of the steady clock | the reading
-  const std::vector<std::pair<double, float>> readings = {
-      {100.0, 44998.5f},  // the pause's first reading
-      {100.5, 44998.5f},  {101.0, 44998.5f},  // not yet more than a second
-      {101.01, 45000.0f},                     // the pause's last
-      {101.02, 45000.5f},                     // the seed
-      {500.0, 45000.5f},  {500.0, 45000.5f},
-  };
-  for (const auto& [seconds, reading] : readings) EXPECT_EQ(clock.Reading(seconds), reading) << seconds;
+  EXPECT_EQ(clock.SecondsUntilNextReading(100.0), 0.0);
+  EXPECT_EQ(clock.NextReading(100.0), 44998.5f);  // the pause's first reading
+  // The next one waits for the pause's real second, from wherever the caller is.
+  EXPECT_NEAR(clock.SecondsUntilNextReading(100.25), 0.76, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.0), 0.01, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.01), 0.0, 1e-9);
+  EXPECT_EQ(clock.SecondsUntilNextReading(500.0), 0.0);
+  EXPECT_EQ(clock.NextReading(101.01), 45000.0f);  // the pause's last
+  EXPECT_EQ(clock.SecondsUntilNextReading(101.01), 0.0);
+  EXPECT_EQ(clock.NextReading(101.02), 45000.5f);  // the seed
+  // Then nothing, as from every fixed clock.
+  EXPECT_EQ(clock.NextReading(102.0), std::nullopt);
+  EXPECT_EQ(clock.SecondsUntilNextReading(102.0), 0.0);
   EXPECT_EQ(clock.SeedReading(), 45000.5f);
 }
 
