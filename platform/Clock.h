@@ -44,6 +44,26 @@ class FixedClock {
   std::size_t taken_ = 0;
 };
 
+// A window's clock when the seed reading is given (--clock S): the runner's readings
+// (ClockReadingsBeforeSeed), each once as FixedClock gives them, so the landscape is the
+// runner's for S. The pause that watches them still takes its real time: the reading
+// after the pause's first is due only once a second has passed since it.
+class FixedSeedClock {
+ public:
+  explicit FixedSeedClock(float seedReading);
+
+  // How long from `seconds` of a steady clock until the next reading is due.
+  double SecondsUntilNextReading(double seconds) const;
+  // The next reading, taken at `seconds`; nothing once all have been read.
+  std::optional<float> NextReading(double seconds);
+  float SeedReading() const { return seedReading_; }
+
+ private:
+  FixedClock readings_;
+  float seedReading_;
+  double pauseStart_ = 0;  // when the first reading was taken
+};
+
 class Clock {
  public:
   // Each reading tells the backend whether `activity` saw no work since the last one.

@@ -122,6 +122,24 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
 }
 
+TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsOnceTheRealSecondHasPassed) {
+  FixedSeedClock clock(45000.5f);
+  EXPECT_EQ(clock.SecondsUntilNextReading(100.0), 0.0);
+  EXPECT_EQ(clock.NextReading(100.0), 44998.5f);  // the pause's first reading
+  // The next one waits for the pause's real second, from wherever the caller is.
+  EXPECT_NEAR(clock.SecondsUntilNextReading(100.25), 0.76, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.0), 0.01, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.01), 0.0, 1e-9);
+  EXPECT_EQ(clock.SecondsUntilNextReading(500.0), 0.0);
+  EXPECT_EQ(clock.NextReading(101.01), 45000.0f);  // the pause's last
+  EXPECT_EQ(clock.SecondsUntilNextReading(101.01), 0.0);
+  EXPECT_EQ(clock.NextReading(101.02), 45000.5f);  // the seed
+  // Then nothing, as from every fixed clock.
+  EXPECT_EQ(clock.NextReading(102.0), std::nullopt);
+  EXPECT_EQ(clock.SecondsUntilNextReading(102.0), 0.0);
+  EXPECT_EQ(clock.SeedReading(), 45000.5f);
+}
+
 TEST(Keyboard, PollTakesKeysInOrderAndTwoByteKeysWhole) {
   HeadlessRun run;
   Keyboard& keyboard = run.keyboard();
