@@ -49,16 +49,17 @@ void Program::AskQuestions() {
   Display& display = services.display;
   display.SetGraphicsMode();
   display.ClearScreen();
-  smoothMoon = AnsweredNo(startSettings.softMoon, "Ar tikras menulis?(t/n)") ? 1 : 0;
+  smoothMoon = AnsweredNo(startSettings.softMoon, Question::RealMoon, "Ar tikras menulis?(t/n)") ? 1 : 0;
   const std::optional<bool> coloursStay =
       startSettings.coloursMayChange ? std::optional<bool>(!*startSettings.coloursMayChange) : std::nullopt;
-  settings.changeColours = AnsweredNo(coloursStay, "Ar spavas keisti?(t/n)") ? 0 : 1;
+  settings.changeColours = AnsweredNo(coloursStay, Question::ColoursMayChange, "Ar spavas keisti?(t/n)") ? 0 : 1;
   services.backend.QuestionsAnswered();
 }
 
-bool Program::AnsweredNo(std::optional<bool> givenNo, std::string_view question) {
+bool Program::AnsweredNo(std::optional<bool> givenNo, Question question, std::string_view text) {
   if (givenNo) return *givenNo;
-  services.display.PrintLine(question);
+  services.display.PrintLine(text);
+  services.backend.QuestionAsked(question);
   return IsNo(AwaitAnswer(services.keyboard));
 }
 

@@ -41,6 +41,6 @@ class Program {
 
  private:
   // Whether the answer is no: the one given beforehand, or else the key typed to the
-  // question, which is shown.
-  bool AnsweredNo(std::optional<bool> givenNo, std::string_view question);
+  // question, whose text is shown.
+  bool AnsweredNo(std::optional<bool> givenNo, Question question, std::string_view text);
 };

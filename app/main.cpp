@@ -16,10 +16,11 @@ constexpr int BAD_COMMAND_LINE = 2;
 
 WindowPlace PlaceFor(const LaunchOptions& options) {
   switch (options.placement) {
-    case Placement::FullScreen: return {WindowPlace::Kind::FullScreen, 0};
-    case Placement::Window: return {WindowPlace::Kind::Window, 0};
-    case Placement::RootWindow: return {WindowPlace::Kind::ExistingWindow, 0};
-    case Placement::ExistingWindow: return {WindowPlace::Kind::ExistingWindow, options.windowId};
+    case Placement::FullScreen: return {WindowPlace::Kind::FullScreen, 0, false};
+    case Placement::Window: return {WindowPlace::Kind::Window, 0, false};
+    // Without a daemon nobody repaints the root window: the program leaves it as it was.
+    case Placement::RootWindow: return {WindowPlace::Kind::ExistingWindow, 0, true};
+    case Placement::ExistingWindow: return {WindowPlace::Kind::ExistingWindow, options.windowId, false};
   }
   return {};
 }

@@ -22,6 +22,9 @@ struct StepPlan {
   double leadSeconds = 0;
 };
 
+// The two questions at the start, asked on the screen in the program's own language.
+enum class Question { RealMoon, ColoursMayChange };
+
 inline constexpr std::uint64_t NEVER_AGAIN = std::numeric_limits<std::uint64_t>::max();
 
 class Backend {
@@ -46,6 +49,10 @@ class Backend {
 
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
+
+  // The program waits for the answer to `question`, which is on the screen. A window may
+  // give its meaning in another language where the picture itself cannot.
+  virtual void QuestionAsked(Question /*question*/) {}
 
   // Both questions are answered; the painting follows.
   virtual void QuestionsAnswered() {}
