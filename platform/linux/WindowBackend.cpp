@@ -16,6 +16,7 @@
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/WindowIcon.h"
+#include "platform/linux/TitleBar.h"
 #include "platform/linux/WindowTitle.h"
 
 namespace {
@@ -433,5 +434,5 @@ void WindowBackend::QuestionsAnswered() { SetTitle(std::nullopt); }
 void WindowBackend::SetTitle(std::optional<Question> waiting) {
   // Someone else's window keeps the title its owner gave it.
   if (foreign_ || !window_) return;
-  SDL_SetWindowTitle(window_, WindowTitle(waiting).c_str());
+  ShowTitle(window_, WindowTitle(waiting));
 }

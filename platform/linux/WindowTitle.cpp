@@ -1,5 +1,6 @@
 #include "platform/linux/WindowTitle.h"
 
+
 std::string WindowTitle(std::optional<Question> waiting) {
   const std::string name = PROGRAM_NAME;
   if (!waiting) return name;
