@@ -15,8 +15,8 @@
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
-#include "platform/linux/WindowIcon.h"
 #include "platform/linux/TitleBar.h"
+#include "platform/linux/WindowIcon.h"
 #include "platform/linux/WindowTitle.h"
 
 namespace {
