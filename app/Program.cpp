@@ -49,18 +49,18 @@ void Program::AskQuestions() {
   Display& display = services.display;
   display.SetGraphicsMode();
   display.ClearScreen();
-  smoothMoon = AnsweredNo(startSettings.softMoon, Question::RealMoon, "Ar tikras menulis?(t/n)") ? 1 : 0;
-  const std::optional<bool> coloursStay =
-      startSettings.coloursMayChange ? std::optional<bool>(!*startSettings.coloursMayChange) : std::nullopt;
-  settings.changeColours = AnsweredNo(coloursStay, Question::ColoursMayChange, "Ar spavas keisti?(t/n)") ? 0 : 1;
-  services.backend.QuestionsAnswered();
+  // An answer given beforehand stands, and its question is not asked.
+  const StartSettings& given = startSettings;
+  smoothMoon = given.softMoon ? *given.softMoon : AskedNo(Question::RealMoon, "Ar tikras menulis?(t/n)");
+  settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo(Question::ColoursMayChange, "Ar spavas keisti?(t/n)");
 }
 
-bool Program::AnsweredNo(std::optional<bool> givenNo, Question question, std::string_view text) {
-  if (givenNo) return *givenNo;
+bool Program::AskedNo(Question question, std::string_view text) {
   services.display.PrintLine(text);
-  services.backend.QuestionAsked(question);
-  return IsNo(AwaitAnswer(services.keyboard));
+  services.backend.QuestionWaits(question);
+  const bool no = IsNo(AwaitAnswer(services.keyboard));
+  services.backend.QuestionWaits(std::nullopt);
+  return no;
 }
 
 void Program::Pause() {

@@ -35,12 +35,11 @@ class Program {
 
   Services services;
   StartSettings startSettings;
-  float smoothMoon = 0;  // 1: the first answer was n or N, and the moon is softened
+  bool smoothMoon = false;  // the first answer was n or N, and the moon is softened
   EruptionSettings settings;
   EruptionState eruption;
 
  private:
-  // Whether the answer is no: the one given beforehand, or else the key typed to the
-  // question, whose text is shown.
-  bool AnsweredNo(std::optional<bool> givenNo, Question question, std::string_view text);
+  // Shows the question and whether the key typed to it means no.
+  bool AskedNo(Question question, std::string_view text);
 };

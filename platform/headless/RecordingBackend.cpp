@@ -38,6 +38,7 @@ std::uint64_t RecordingBackend::Pace() {
 }
 
 void RecordingBackend::PaintingStepBegins(const StepPlan& step) {
+  HeadlessBackend::PaintingStepBegins(step);
   if (!sampling_ && !painting_ && start_ == RecordingStart::Painting) {
     sampling_ = true;
     paintingStart_ = now_;

@@ -63,16 +63,18 @@ void SetIcon(SDL_Window* window) {
 
 WindowBackend::~WindowBackend() { Close(); }
 
-std::optional<std::string> WindowBackend::Open(WindowPlace place) {
+std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_t windowId) {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  foreign_ = place.kind == WindowPlace::Kind::ExistingWindow;
-  clearOnClose_ = foreign_ && place.clearOnClose;
+  foreign_ = InForeignWindow(placement);
+  // The root window given without a daemon is nobody else's to repaint afterwards.
+  clearOnClose_ = placement == Placement::RootWindow;
   InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
   watchdog_.emplace();
   std::uint32_t foreignId = 0;
   if (foreign_) {
-    auto found = FindForeignWindow(place.windowId);
+    // Id 0 is the root window.
+    auto found = FindForeignWindow(placement == Placement::ExistingWindow ? windowId : 0);
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     foreignId = std::get<std::uint32_t>(found);
     // A window id names an X window.
@@ -102,7 +104,7 @@ std::optional<std::string> WindowBackend::Open(WindowPlace place) {
 
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
-  } else if (!CreateOwnWindow(place.kind == WindowPlace::Kind::FullScreen)) {
+  } else if (!CreateOwnWindow(placement == Placement::FullScreen)) {
     return Reason("cannot open the window");
   }
   if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
@@ -385,6 +387,13 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   } else {
     PumpEvents();
   }
+  if (fixedClock_) {
+    // The pause still takes its real second, delivering keys meanwhile.
+    SleepUntil(Now() + fixedClock_->SecondsUntilNextReading(Now()));
+    if (const std::optional<float> reading = fixedClock_->NextReading(Now())) return *reading;
+    // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
+    EndProgram();
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -427,9 +436,7 @@ void WindowBackend::RestWhileHidden() {
   while (hidden_) WaitForEvents(HIDDEN_WAIT_SECONDS);
 }
 
-void WindowBackend::QuestionAsked(Question question) { SetTitle(question); }
-
-void WindowBackend::QuestionsAnswered() { SetTitle(std::nullopt); }
+void WindowBackend::QuestionWaits(std::optional<Question> question) { SetTitle(question); }
 
 void WindowBackend::SetTitle(std::optional<Question> waiting) {
   // Someone else's window keeps the title its owner gave it.

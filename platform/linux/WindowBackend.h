@@ -34,7 +34,9 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Placement.h"
 #include "platform/ScreenFit.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
@@ -42,24 +44,21 @@
 #include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
 
-// Where the picture is shown.
-struct WindowPlace {
-  enum class Kind { FullScreen, Window, ExistingWindow } kind = Kind::FullScreen;
-  std::uint32_t windowId = 0;  // for ExistingWindow; 0 is the root window
-  // For ExistingWindow: on closing, the window shows its own background again. Not for a
-  // screen saver's window, which its daemon repaints.
-  bool clearOnClose = false;
-};
-
 class WindowBackend : public Backend {
  public:
-  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic) : scaleMode_(scaleMode) {}
+  // `fixedClock`: the clock reading that seeds the landscape, as the headless runner's
+  // --clock gives it; the pause before it still takes its real time.
+  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic, std::optional<float> fixedClock = std::nullopt)
+      : scaleMode_(scaleMode) {
+    if (fixedClock) fixedClock_.emplace(*fixedClock);
+  }
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
-  // Opens the window (or takes the existing one); on failure the reason, in one line.
-  std::optional<std::string> Open(WindowPlace place = {});
+  // Opens the window (or takes the existing one: `windowId` for ExistingWindow); on
+  // failure the reason, in one line.
+  std::optional<std::string> Open(Placement placement = Placement::FullScreen, std::uint32_t windowId = 0);
   // The picture disappears. Safe to call more than once.
   void Close();
 
@@ -68,8 +67,7 @@ class WindowBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
-  void QuestionAsked(Question question) override;
-  void QuestionsAnswered() override;
+  void QuestionWaits(std::optional<Question> question) override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
@@ -117,6 +115,7 @@ class WindowBackend : public Backend {
   bool videoStarted_ = false;
   bool fullScreen_ = true;
   ScaleMode scaleMode_;
+  std::optional<FixedSeedClock> fixedClock_;
   double refreshSeconds_ = DEFAULT_REFRESH_SECONDS;
   std::uint64_t startTicks_ = 0;
 

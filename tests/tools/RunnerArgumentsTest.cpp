@@ -155,6 +155,12 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--gif", "a.gif", "--gif-start", "eruption"}), "--gif-start"},
       {WithClock({"--gif", "a.gif", "--gif-start=Eruption"}), "Eruption"},
       {WithClock({"--gif-start=eruption"}), "--gif FILE"},
+      // An output with an empty name (an unset shell variable) would silently be lost.
+      {WithClock({"--dump", ""}), "--dump ''"},
+      {WithClock({"--png="}), "--png ''"},
+      {WithClock({"--gif", ""}), "--gif ''"},
+      {WithClock({"--", "--cycles", "1"}), "--cycles"},
+      {WithClock({"--cycles=1", "extra"}), "extra"},
   };
   for (const BadArguments& bad : cases) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -174,6 +180,7 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--keys", "\xc4\x97"}), "--keys"},
       {WithClock({"--png"}), "--png"},
       {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
+      {WithClock({"--dump", ""}), "--dump ''"},
   };
   for (const BadArguments& bad : launched) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -283,4 +290,47 @@ TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
     EXPECT_NE(std::get<std::string>(badClock).find("'" + shown + "'"), std::string::npos)
         << std::get<std::string>(badClock);
   }
+}
+
+// Outside checks read these lines: the words stay as they were, whatever parses them.
+TEST(RunnerArguments, MessagesKeepTheirWords) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {WithClock({"--frobnicate"}), "unknown argument '--frobnicate'"},
+      {WithClock({"-c", "1"}), "unknown argument '-c'"},
+      {{"45000.5"}, "unknown argument '45000.5'"},
+      {{"--clock"}, "missing value after --clock"},
+      {{"--cycles", "0"}, "missing --clock S"},
+      {{"--clock", "86400"}, "bad --clock '86400': expected seconds since midnight, 0 <= S < 86400"},
+      {WithClock({"--cycles", "abc"}), "bad --cycles 'abc': expected a whole number of cycles, 0 or more"},
+      {WithClock({"--gif", "a.gif", "--gif-start"}), "bad --gif-start '': expected --gif-start=eruption"},
+      {WithClock({"--gif-start=eruption"}), "--gif-start=eruption needs --gif FILE"},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    const auto parsed = ParseRunnerArguments(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << Describe(arguments);
+    EXPECT_EQ(std::get<std::string>(parsed), expected);
+  }
+}
+
+TEST(RunnerArguments, GnuFormsHelpAndVersion) {
+  // A value joined by '=' is the same as the next argument; `--` ends the options.
+  const RunnerOptions joined = Parse({"--clock=45000.5", "--cycles=3", "--dump=a.dump", "--keys=t n", "--"});
+  EXPECT_EQ(joined.clock, 45000.5f);
+  EXPECT_EQ(joined.cycles, 3u);
+  EXPECT_EQ(joined.dumpPath, "a.dump");
+  EXPECT_EQ(joined.keys.size(), 2u);
+  // Help and version need no clock, and go on stdout with status 0.
+  EXPECT_TRUE(Parse({"--help"}).showHelp);
+  EXPECT_TRUE(Parse({"--clock", "1", "--version"}).showVersion);
+  const Outcome help = RunRunner({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* shown : {"--clock S", "--keys", "--at C:K", "--poll N:K", "--cycles N", "--dump FILE", "--png FILE",
+                            "--gif FILE", "--gif-start=eruption", "--help", "--version", "space, esc, enter and right",
+                            "beyond 64 waiting", "Exit status"}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+  }
+  const Outcome version = RunRunner({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("ugnikalnis-headless ", 0), 0u) << version.out;
 }
