@@ -51,13 +51,16 @@ void Program::AskQuestions() {
   display.ClearScreen();
   // An answer given beforehand stands, and its question is not asked.
   const StartSettings& given = startSettings;
-  smoothMoon = given.softMoon ? *given.softMoon : AskedNo("Ar tikras menulis?(t/n)");
-  settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo("Ar spavas keisti?(t/n)");
+  smoothMoon = given.softMoon ? *given.softMoon : AskedNo(Question::RealMoon, "Ar tikras menulis?(t/n)");
+  settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo(Question::ColoursMayChange, "Ar spavas keisti?(t/n)");
 }
 
-bool Program::AskedNo(std::string_view question) {
-  services.display.PrintLine(question);
-  return IsNo(AwaitAnswer(services.keyboard));
+bool Program::AskedNo(Question question, std::string_view text) {
+  services.display.PrintLine(text);
+  services.backend.QuestionWaits(question);
+  const bool no = IsNo(AwaitAnswer(services.keyboard));
+  services.backend.QuestionWaits(std::nullopt);
+  return no;
 }
 
 void Program::Pause() {

@@ -41,5 +41,5 @@ class Program {
 
  private:
   // Shows the question and whether the key typed to it means no.
-  bool AskedNo(std::string_view question);
+  bool AskedNo(Question question, std::string_view text);
 };

@@ -7,6 +7,7 @@
 // headless backend realises. Any hook may throw BreakSignal when the user asks to break.
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 class Display;
 class KeyQueue;
@@ -23,6 +24,9 @@ struct StepPlan {
   std::uint64_t leadWork = 0;
   double leadSeconds = 0;
 };
+
+// The two questions at the start, asked on the screen in the program's own language.
+enum class Question { RealMoon, ColoursMayChange };
 
 inline constexpr std::uint64_t NEVER_AGAIN = std::numeric_limits<std::uint64_t>::max();
 
@@ -48,6 +52,11 @@ class Backend {
 
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
+
+  // The program waits for the answer to `question`, which is on the screen; nothing once
+  // the answer is taken. A window may give the question's meaning in another language,
+  // where the picture itself cannot.
+  virtual void QuestionWaits(std::optional<Question> /*question*/) {}
 
   // The main sequence is about to run a painting step planned as `step`.
   virtual void PaintingStepBegins(const StepPlan& /*step*/) {}

@@ -12,13 +12,16 @@
 #   -r: no auto-repeat. A typed key is a press and a release sent one after the other;
 #     on a loaded machine the two can arrive more than the repeat delay apart, and the
 #     repeats the server then makes up would reach the program as keys nobody typed.
+# start_virtual_x_server SIZE FOLDER repeat  the same with the keyboard's auto-repeat on,
+#   for tests of keys held down (xdotool keydown ... keyup).
 xvfb_pid=""
 start_virtual_x_server() {
-  local size="$1" folder="$2"
+  local size="$1" folder="$2" repeat="-r"
+  [ "${3:-}" = repeat ] && repeat="r"
   # A server started earlier with the same folder left its number there; read before the
   # new server has truncated the file, it would name the old display.
   rm -f "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -r \
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$repeat" \
     3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local _

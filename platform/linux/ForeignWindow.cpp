@@ -69,3 +69,11 @@ bool ListenOnlyForChanges(SDL_Window* window) {
   XFlush(info.info.x11.display);
   return true;
 }
+
+void ClearForeignWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XClearWindow(info.info.x11.display, info.info.x11.window);
+  XSync(info.info.x11.display, False);
+}

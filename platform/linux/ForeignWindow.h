@@ -23,3 +23,6 @@ bool ForeignWindowLost();
 // Asks the X server for the window's size changes and exposures and nothing else: no
 // keys, no pointer, no focus, which the owner may want for itself.
 bool ListenOnlyForChanges(SDL_Window* window);
+
+// Paints the window with its own background again, as it was before the picture came.
+void ClearForeignWindow(SDL_Window* window);

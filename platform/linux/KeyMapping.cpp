@@ -65,40 +65,96 @@ std::optional<std::uint8_t> ExtendedKeyCode(SDL_Keycode key) {
   }
 }
 
-WindowControl KeyTranslator::KeyDown(const SDL_Keysym& key, double now, KeyQueue& keys) {
+bool IsLetterOfAnotherAlphabet(char32_t c) {
+  // The alphabets a keyboard layout types directly, one key a letter: Greek, Cyrillic,
+  // Armenian, Hebrew, Arabic and the scripts of India and South-East Asia, Georgian,
+  // Greek with accents; Glagolitic to Tifinagh; kana; Hangul. The Latin blocks among them
+  // (Latin Extended Additional and -C) stay Latin.
+  if (c >= 0x1E00 && c <= 0x1EFF) return false;
+  if (c >= 0x2C60 && c <= 0x2C7F) return false;
+  return (c >= 0x370 && c < 0x2000) || (c >= 0x2C00 && c <= 0x2DFF) || (c >= 0x3040 && c <= 0x30FF) ||
+         (c >= 0x3130 && c <= 0x318F) || (c >= 0xA640 && c <= 0xA69F) || (c >= 0xAC00 && c <= 0xD7A3);
+}
+
+namespace {
+
+// The Latin letter printed on the physical key, for a key whose layout types a letter of
+// another alphabet (or a letter key the layout names by such a letter).
+std::optional<char> LatinLetterOfKey(SDL_Scancode scancode) {
+  if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) return std::nullopt;
+  return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+}
+
+bool UpperCase(Uint16 mod) { return ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0); }
+
+// The key's name as a Latin lower-case letter where the layout names it by another
+// alphabet's letter; otherwise its own name.
+SDL_Keycode LatinSym(const SDL_Keysym& key) {
+  if (key.sym < 0 || !IsLetterOfAnotherAlphabet(static_cast<char32_t>(key.sym))) return key.sym;
+  const auto latin = LatinLetterOfKey(key.scancode);
+  return latin ? static_cast<SDL_Keycode>(*latin) : key.sym;
+}
+
+}  // namespace
+
+WindowControl KeyTranslator::KeyDown(const SDL_Keysym& key, KeyStroke stroke, double now, KeyQueue& keys) {
   // A new key-down means the previous one's text is not coming.
   Flush(std::numeric_limits<double>::infinity(), keys);
+  if (stroke == KeyStroke::Repeated) {
+    // Its text follows it as a new key's would; it is dropped when it comes.
+    waiting_ = key;
+    waitingSince_ = now;
+    waitingRepeats_ = true;
+    return WindowControl::None;
+  }
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool alt = (key.mod & KMOD_ALT) != 0;
-  if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+  const SDL_Keycode sym = LatinSym(key);
+  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
     return WindowControl::ToggleFullScreen;
   }
-  if (ctrl && (key.sym == SDLK_c || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) {
+  if (ctrl && (sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_CANCEL)) {
     return WindowControl::Break;
   }
-  if (IsModifier(key.sym)) return WindowControl::None;
-  if (const auto code = ControlCharacter(key.sym)) {
-    Deliver(KeyString::Character(*code), keys);
-  } else if (const auto extended = ExtendedKeyCode(key.sym)) {
-    Deliver(KeyString::Extended(*extended), keys);
+  if (IsModifier(sym)) return WindowControl::None;
+  if (const auto code = ControlCharacter(sym)) {
+    keys.Push(KeyString::Character(*code));
+  } else if (const auto extended = ExtendedKeyCode(sym)) {
+    keys.Push(KeyString::Extended(*extended));
   } else {
     waiting_ = key;
     waitingSince_ = now;
+    waitingRepeats_ = false;
   }
   return WindowControl::None;
 }
 
 void KeyTranslator::TextInput(std::string_view utf8, KeyQueue& keys) {
   // The text belongs to the waiting key-down, or came on its own from an input method.
+  const std::optional<SDL_Keysym> key = waiting_;
+  const bool repeated = waitingRepeats_;
   waiting_.reset();
-  while (!utf8.empty()) Deliver(KeyString::Character(CharacterByte(TakeCodePoint(utf8))), keys);
+  waitingRepeats_ = false;
+  if (key && repeated) return;
+  std::string_view rest = utf8;
+  const char32_t first = TakeCodePoint(rest);
+  if (key && rest.empty() && IsLetterOfAnotherAlphabet(first)) {
+    if (const auto latin = LatinLetterOfKey(key->scancode)) {
+      const char letter = UpperCase(key->mod) ? static_cast<char>(*latin - 'a' + 'A') : *latin;
+      keys.Push(KeyString::Character(static_cast<std::uint8_t>(letter)));
+      return;
+    }
+  }
+  while (!utf8.empty()) keys.Push(KeyString::Character(CharacterByte(TakeCodePoint(utf8))));
 }
 
 void KeyTranslator::Flush(double now, KeyQueue& keys) {
   if (!waiting_ || now < waitingSince_ + TEXT_WAIT_SECONDS) return;
   const SDL_Keysym key = *waiting_;
+  const bool repeated = waitingRepeats_;
   waiting_.reset();
-  BuildFromKeyDown(key, keys);
+  waitingRepeats_ = false;
+  if (!repeated) BuildFromKeyDown(key, keys);
 }
 
 std::optional<double> KeyTranslator::TextDeadline() const {
@@ -107,22 +163,19 @@ std::optional<double> KeyTranslator::TextDeadline() const {
 }
 
 void KeyTranslator::BuildFromKeyDown(const SDL_Keysym& key, KeyQueue& keys) {
-  if (const auto keypad = KeypadCode(key.sym)) {
-    Deliver(KeyString::Extended(*keypad), keys);
+  const SDL_Keycode sym = LatinSym(key);
+  if (const auto keypad = KeypadCode(sym)) {
+    keys.Push(KeyString::Extended(*keypad));
     return;
   }
   // Keys that type no ASCII character by themselves (dead keys, media keys) are no key.
-  if (key.sym < 0x20 || key.sym > 0x7E) return;
-  auto character = static_cast<std::uint8_t>(key.sym);
+  if (sym < 0x20 || sym > 0x7E) return;
+  auto character = static_cast<std::uint8_t>(sym);
   const bool letter = character >= 'a' && character <= 'z';
   if (letter && (key.mod & KMOD_CTRL) != 0) {
     character = ControlCode(character);
-  } else if (letter && ((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0)) {
+  } else if (letter && UpperCase(key.mod)) {
     character = static_cast<std::uint8_t>(character - 'a' + 'A');
   }
-  Deliver(KeyString::Character(character), keys);
-}
-
-void KeyTranslator::Deliver(KeyString key, KeyQueue& keys) {
-  if (keys.Push(key)) ++delivered_;
+  keys.Push(KeyString::Character(character));
 }

@@ -127,7 +127,14 @@ void PictureScaler::Write(const PixelGrid& pixels, const DeviceColours& colours,
           blue += weight * (colour & 0xFF);
         }
       }
-      auto channel = [whole](long long sum) { return static_cast<std::uint32_t>((2 * sum + whole) / (2 * whole)); };
+      // The weighted mean to the nearest whole value, ties to even as every conversion
+      // of the program rounds.
+      auto channel = [whole](long long sum) {
+        const long long quotient = sum / whole;
+        const long long twiceRest = 2 * (sum % whole);
+        const bool up = twiceRest > whole || (twiceRest == whole && quotient % 2 != 0);
+        return static_cast<std::uint32_t>(quotient + (up ? 1 : 0));
+      };
       *out++ = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
     }
   }

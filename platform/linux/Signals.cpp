@@ -28,13 +28,17 @@ std::atomic<int> interruptsReceived{0};
 std::atomic<bool> endReceived{false};
 std::atomic<int> wakeWrite{-1};
 std::atomic<int> wakeRead{-1};
+// The window thread's own wake-up, apart from the watchdog's, which drains its pipe.
+std::atomic<int> windowWakeWrite{-1};
+std::atomic<int> windowWakeRead{-1};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 void Wake(char what) {
   const int saved = errno;
-  const int descriptor = wakeWrite.load();
   // A full pipe already holds a wake-up; the flags say the rest.
-  if (descriptor >= 0) (void)!write(descriptor, &what, 1);
+  for (const int descriptor : {wakeWrite.load(), windowWakeWrite.load()}) {
+    if (descriptor >= 0) (void)!write(descriptor, &what, 1);
+  }
   errno = saved;
 }
 
@@ -67,17 +71,28 @@ sigset_t TerminalSignals() {
 
 }  // namespace
 
-void InstallSignalHandlers() {
-  if (wakeWrite.load() < 0) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
-      wakeRead.store(ends[0]);
-      wakeWrite.store(ends[1]);
-    }
+void InstallSignalHandlers(InterruptMeans interrupt) {
+  for (auto* ends : {&wakeRead, &windowWakeRead}) {
+    if (ends->load() >= 0) continue;
+    int descriptors[2];
+    if (pipe2(descriptors, O_CLOEXEC | O_NONBLOCK) != 0) continue;
+    ends->store(descriptors[0]);
+    (ends == &wakeRead ? wakeWrite : windowWakeWrite).store(descriptors[1]);
   }
-  Install(SIGINT, OnInterrupt);
+  Install(SIGINT, interrupt == InterruptMeans::End ? OnEnd : OnInterrupt);
   Install(SIGTERM, OnEnd);
   Install(SIGHUP, OnEnd);
+}
+
+int SignalWakeDescriptor() { return windowWakeRead.load(); }
+
+void DrainSignalWakes() {
+  const int descriptor = windowWakeRead.load();
+  char bytes[64];
+  if (descriptor >= 0) {
+    while (read(descriptor, bytes, sizeof bytes) > 0) {
+    }
+  }
 }
 
 int TakeInterruptRequests() { return interruptsReceived.exchange(0); }

@@ -1,7 +1,11 @@
 #pragma once
 // The terminal's signals as requests the window acts on at its next hook: the handlers
 // only count, because nothing else is safe inside a signal handler. SIGINT is the break
-// key; SIGTERM and SIGHUP end the program in order.
+// key; SIGTERM and SIGHUP end the program in order. In a screen saver's window SIGINT ends
+// it too: a hack receives no keys, so nobody could answer the break screen.
+//
+// Each signal also wakes the window's thread where it sleeps on its events (through
+// SignalWakeDescriptor), so a request is acted on at once however long the sleep.
 //
 // A window whose display does not answer (a stopped or hung X server) sleeps inside the
 // X library and never reaches its next hook, so a watchdog of its own keeps the signals'
@@ -12,7 +16,13 @@
 #include <cstdint>
 #include <thread>
 
-void InstallSignalHandlers();
+enum class InterruptMeans { Break, End };
+
+void InstallSignalHandlers(InterruptMeans interrupt);
+
+// Readable once a signal has arrived since the last DrainSignalWakes; for poll().
+int SignalWakeDescriptor();
+void DrainSignalWakes();
 
 // SIGINTs received since the last call.
 int TakeInterruptRequests();

@@ -15,13 +15,17 @@
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
+#include "platform/linux/TitleBar.h"
 #include "platform/linux/WindowIcon.h"
+#include "platform/linux/WindowTitle.h"
 
 namespace {
 
 // The program polls while it only waits; between polls the window sleeps on its events
 // this long at most, so a signal or a late text event is acted on soon enough.
 constexpr double IDLE_WAIT_SECONDS = 0.1;
+// A hidden window wakes no more often than this while it rests.
+constexpr double HIDDEN_WAIT_SECONDS = 1.0;
 // The pause's clock loop reads the time this often.
 constexpr double CLOCK_WATCH_SECONDS = 0.01;
 // The failure screen is readable before a key may dismiss it.
@@ -62,9 +66,11 @@ WindowBackend::~WindowBackend() { Close(); }
 std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_t windowId) {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  InstallSignalHandlers();
-  watchdog_.emplace();
   foreign_ = InForeignWindow(placement);
+  // The root window given without a daemon is nobody else's to repaint afterwards.
+  clearOnClose_ = placement == Placement::RootWindow;
+  InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
+  watchdog_.emplace();
   std::uint32_t foreignId = 0;
   if (foreign_) {
     // Id 0 is the root window.
@@ -102,6 +108,7 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
     return Reason("cannot open the window");
   }
   if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
+  eventWait_.Watch(window_);
 
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
@@ -126,11 +133,11 @@ bool WindowBackend::CreateOwnWindow(bool fullScreen) {
     // manager carries out the full-screen request (a bare X session).
     SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SDL_GetDisplayBounds(0, &desktop);
-    window_ = SDL_CreateWindow("Ugnikalnis", desktop.x, desktop.y, desktop.w, desktop.h,
+    window_ = SDL_CreateWindow(PROGRAM_NAME, desktop.x, desktop.y, desktop.w, desktop.h,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   } else {
     const SDL_Point size = WindowSize(0);
-    window_ = SDL_CreateWindow("Ugnikalnis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    window_ = SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (!window_) return false;
@@ -163,6 +170,7 @@ void WindowBackend::Close() {
     videoStarted_ = false;
     return;
   }
+  if (window_ && clearOnClose_) ClearForeignWindow(window_);
   if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) SDL_DestroyWindow(window_);
   canvas_ = nullptr;
@@ -201,14 +209,20 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          hidden_ = false;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = !foreign_; break;
         default:
           break;
       }
       break;
     case SDL_KEYDOWN:
-      switch (translator_.KeyDown(event.key.keysym, Now(), *keys_)) {
-        case WindowControl::ToggleFullScreen: ToggleFullScreen(); break;
+      switch (translator_.KeyDown(event.key.keysym, event.key.repeat ? KeyStroke::Repeated : KeyStroke::Pressed,
+                                  Now(), *keys_)) {
+        case WindowControl::ToggleFullScreen: ++fullScreenRequests_; break;
         case WindowControl::Break: ++breakRequests_; break;
         case WindowControl::None: break;
       }
@@ -224,12 +238,17 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
   if (closeRequested_ || EndRequested() || ForeignWindowLost()) throw ProgramEnded{};
+  // Each switch may wait on the window manager; the requests that came meanwhile are
+  // carried out together, and two of them leave the window as it is.
+  if (fullScreenRequests_ % 2 != 0) ToggleFullScreen();
+  fullScreenRequests_ = 0;
   breakRequests_ += TakeInterruptRequests();
   if (breakRequests_ > 0) {
     --breakRequests_;
     // The failure screen must appear at once, not at the painting's pace.
     paintingPacer_.PaintingEnds(Now());
-    phase_ = Phase::Unpaced;
+    phase_ = Phase::BeforeEruption;
+    SetTitle(std::nullopt);
     throw BreakSignal{};
   }
 }
@@ -237,8 +256,7 @@ void WindowBackend::ActOnRequests() {
 void WindowBackend::WaitForEvents(double seconds) {
   if (const auto deadline = translator_.TextDeadline()) seconds = std::min(seconds, *deadline - Now());
   const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds)) HandleEvent(event);
+  eventWait_.Wait(milliseconds);
   PumpEvents();
 }
 
@@ -393,7 +411,6 @@ void WindowBackend::PaintingStepBegins(const StepPlan& step) {
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
   SleepUntil(hold);
-  phase_ = Phase::Painting;
 }
 
 void WindowBackend::EruptionReady() {
@@ -407,5 +424,22 @@ void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); 
 
 void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   SleepUntil(eruptionPacer_.CycleDone(cycle, Now()));
+  if (hidden_) {
+    RestWhileHidden();
+    // The next cycle is on time again: no burst to catch up with the rest.
+    eruptionPacer_.Resume(cycle, Now());
+  }
   Present();
+}
+
+void WindowBackend::RestWhileHidden() {
+  while (hidden_) WaitForEvents(HIDDEN_WAIT_SECONDS);
+}
+
+void WindowBackend::QuestionWaits(std::optional<Question> question) { SetTitle(question); }
+
+void WindowBackend::SetTitle(std::optional<Question> waiting) {
+  // Someone else's window keeps the title its owner gave it.
+  if (foreign_ || !window_) return;
+  ShowTitle(window_, WindowTitle(waiting));
 }

@@ -4,10 +4,18 @@
 // typed in it go to the program's queue; the painting and the eruption are paced by
 // platform/pacing on the window's own monotonic clock, never on the display's refresh.
 //
-// Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook;
-// Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal; where the display does not answer, the
-// signals' watchdog (platform/linux/Signals.h) ends the process in their place. Alt+Enter
-// and F11 switch between full screen and a window.
+// Ends: the close button, SIGTERM and SIGHUP throw ProgramEnded from the next hook, at
+// once even while the window sleeps; Ctrl+C, Ctrl+Break and SIGINT throw BreakSignal (in
+// a screen saver's window SIGINT ends the program, like SIGTERM); where the display does
+// not answer, the signals' watchdog (platform/linux/Signals.h) ends the process in their
+// place. Alt+Enter and F11 switch between full screen and a window; requests that pile up
+// while one is carried out are merged, so a burst of them cannot hold up the next key.
+//
+// While the program's own window is minimised or unmapped the eruption rests: no work and
+// no timer faster than a second, and it goes on where it was when the window is shown
+// again. A screen saver's window is never paused: its daemon decides what is seen.
+//
+// While a question waits the title gives its meaning in English (platform/linux/WindowTitle.h).
 //
 // The picture is drawn into the window's own surface and only the rectangle that changed
 // since the last present is sent to the window system: an eruption changes a small area,
@@ -30,6 +38,7 @@
 #include "platform/Display.h"
 #include "platform/Placement.h"
 #include "platform/ScreenFit.h"
+#include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
@@ -58,13 +67,15 @@ class WindowBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
+  void QuestionWaits(std::optional<Question> question) override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
 
  private:
-  enum class Phase { Unpaced, Painting, Eruption };
+  // The eruption paces itself by cycles; everything before it by the painting's pacer.
+  enum class Phase { BeforeEruption, Eruption };
 
   double Now() const;
   // Takes every waiting event, then acts on what the user or the terminal asked for.
@@ -85,6 +96,9 @@ class WindowBackend : public Backend {
   void PresentIfDue();
   void PresentWhenChanged();
   void ToggleFullScreen();
+  // While the window is hidden: sleeps on its events until it is shown again.
+  void RestWhileHidden();
+  void SetTitle(std::optional<Question> waiting);
   void ShowCursorForMode();
 
   // Creates the program's own window, full screen or centred at a whole scale.
@@ -93,6 +107,8 @@ class WindowBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   bool foreign_ = false;  // the window belongs to someone else
+  bool clearOnClose_ = false;
+  EventWait eventWait_;
   // Where the window's surface is not 32-bit ARGB, the picture is drawn here and
   // converted into it.
   SDL_Surface* canvas_ = nullptr;
@@ -119,12 +135,15 @@ class WindowBackend : public Backend {
   bool exposed_ = true;  // the window system lost what it showed
   double lastPresent_ = -1e9;
 
-  Phase phase_ = Phase::Unpaced;
+  bool hidden_ = false;  // minimised or unmapped, so nothing of it is seen
+  Phase phase_ = Phase::BeforeEruption;
   PaintingPacer paintingPacer_;
   EruptionPacer eruptionPacer_;
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
+  // Full-screen switches asked for since the last were carried out.
+  int fullScreenRequests_ = 0;
   // Outlives Close(), which may itself wait on a display that does not answer.
   std::optional<SignalWatchdog> watchdog_;
 };

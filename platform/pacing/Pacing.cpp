@@ -50,6 +50,11 @@ void EruptionPacer::Start(double now) {
   startCycle_ = 0;
 }
 
+void EruptionPacer::Resume(std::uint64_t cycle, double now) {
+  start_ = now;
+  startCycle_ = cycle;
+}
+
 double EruptionPacer::CycleDone(std::uint64_t cycle, double now) {
   double due = start_ + static_cast<double>(cycle - startCycle_) * secondsPerCycle_;
   if (now > due + GIVE_UP_AFTER_SECONDS) {

@@ -71,6 +71,9 @@ class EruptionPacer {
   // Cycle `cycle` (from 1) has run its frames and its key read at `now`: the time at
   // which to present it (sleep until then; it has passed when the cycle is late).
   double CycleDone(std::uint64_t cycle, double now);
+  // The eruption was paused after cycle `cycle` and goes on at `now`: the next cycle is
+  // due one cycle's time later, with no hurry to make up for the pause.
+  void Resume(std::uint64_t cycle, double now);
 
   // A cycle this late is not caught up with; the schedule restarts from it.
   static constexpr double GIVE_UP_AFTER_SECONDS = 0.25;

@@ -2,8 +2,7 @@
 // modifiers), text events of arbitrary bytes and the passing of time. Window controls and
 // the break key queue nothing; a key-down that needs no text gives its one key at once;
 // text gives one key per character of the independent UTF-8 table; a key-down waiting for
-// text gives at most one key, and only once its deadline has passed; every key counted as
-// delivered is in the queue.
+// text gives at most one key, and only once its deadline has passed.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -48,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyTranslator translator;
   KeyQueue queue;
   double now = 0;
-  std::uint64_t drained = 0;
   while (input.remaining_bytes() > 0) {
-    const std::uint64_t deliveredBefore = translator.KeysDelivered();
     const auto deadline = translator.TextDeadline();
     std::size_t expected = 0;  // keys the step must deliver
     std::size_t atMost = 0;    // or, for a step that may flush a waiting key-down, up to this
@@ -61,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         key.mod = input.ConsumeIntegral<std::uint16_t>();
         const bool ctrl = (key.mod & KMOD_CTRL) != 0;
         const bool alt = (key.mod & KMOD_ALT) != 0;
-        const WindowControl control = translator.KeyDown(key, now, queue);
+        const WindowControl control = translator.KeyDown(key, KeyStroke::Pressed, now, queue);
         const bool toggles = key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
         const bool breaks = !toggles && ctrl && (key.sym == SDLK_c || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL);
         if (control != (toggles  ? WindowControl::ToggleFullScreen
@@ -95,8 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (translator.TextDeadline()) Fail("text left a key-down waiting");
         const std::vector<KeyString> keys = Drain(queue);
         if (keys != model) Fail("text gave other keys than its characters");
-        drained += keys.size();
-        if (translator.KeysDelivered() - deliveredBefore != model.size()) Fail("text keys counted wrongly");
         continue;
       }
       default: {
@@ -111,10 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<KeyString> keys = Drain(queue);
     for (const KeyString& key : keys) CheckKey(key);
-    drained += keys.size();
     if (keys.size() < expected || keys.size() > expected + atMost) Fail("a step gave the wrong number of keys");
-    if (translator.KeysDelivered() - deliveredBefore != keys.size()) Fail("keys counted that are not in the queue");
   }
-  if (translator.KeysDelivered() != drained) Fail("the count of keys delivered drifted");
   return 0;
 }

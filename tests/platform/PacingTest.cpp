@@ -105,3 +105,14 @@ TEST(EruptionPacer, AfterALongStallTheScheduleStartsAnew) {
   EXPECT_EQ(pacer.CycleDone(10, 5.0), 5.0);
   EXPECT_NEAR(pacer.CycleDone(11, 5.001), 5.0 + 1.0 / 30.0, 1e-9);
 }
+
+TEST(EruptionPacer, AfterAPauseTheNextCycleIsOneCycleAwayWithNoBurst) {
+  EruptionPacer pacer(30.0);
+  pacer.Start(0.0);
+  EXPECT_NEAR(pacer.CycleDone(3, 0.09), 0.1, 1e-9);
+  // Paused for a tenth of a second, less than a stall the schedule gives up on: without
+  // the resume, cycles 4 to 6 would be due at once to catch up.
+  pacer.Resume(3, 0.2);
+  EXPECT_NEAR(pacer.CycleDone(4, 0.201), 0.2 + 1.0 / 30.0, 1e-9);
+  EXPECT_NEAR(pacer.CycleDone(5, 0.24), 0.2 + 2.0 / 30.0, 1e-9);
+}

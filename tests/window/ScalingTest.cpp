@@ -109,6 +109,35 @@ TEST(Scaling, FilledPixelsKeepOneSizeAndSoftenOnlyTheirEdges) {
   }
 }
 
+// One blended edge pixel worked out by hand: target column 1 covers picture columns 0
+// and 1 in the share of the two scales' lengths, and every channel is the weighted mean
+// rounded to the nearest, ties to even.
+TEST(Scaling, ABlendedEdgePixelIsTheRoundedWeightedMean) {
+  Palette palette = DEFAULT_PALETTE;
+  palette[4] = {25, 25, 23};  // shown as 101, 101, 93
+  const DeviceColours colours = ToDeviceColours(palette);
+  struct Case {
+    int width, height;
+    int left, right;  // the attributes of picture pixels (0, 0) and (1, 0)
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      // At 1.6: 3/5 of colour 4 and 2/5 of white, 162.6 and 157.8, round up.
+      {1366, 768, 4, 15, 0xFFA3A39Eu},
+      // At 1.5: half of colour 4 and half of black, 50.5 and 46.5, ties to the even 50 and 46.
+      {1280, 720, 4, 0, 0xFF32322Eu},
+  };
+  for (const Case& c : cases) {
+    PixelGrid pixels{};
+    pixels[0] = static_cast<std::uint8_t>(c.left);
+    pixels[1] = static_cast<std::uint8_t>(c.right);
+    const ScreenFit fit = FitScreen(c.width, c.height, ScaleMode::Automatic);
+    ASSERT_FALSE(fit.Whole());
+    const std::vector<std::uint32_t> target = Drawn(pixels, colours, fit);
+    EXPECT_EQ(target[1], c.expected) << std::hex << c.width << "x" << c.height << ": 0x" << target[1];
+  }
+}
+
 TEST(Scaling, ReachCoversEveryTargetPixelAnAreaChanges) {
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1366, 768}, std::pair{400, 300}}) {
     const ScreenFit fit = FitScreen(width, height, ScaleMode::Automatic);

@@ -4,11 +4,16 @@
 //   window-probe [--place X,Y,W,H] SHOT WIDTH HEIGHT CHECK ...
 //   same DUMP            the picture equals a headless dump exactly, as scaled to its place
 //   text ROW             prints text row ROW (ink: any lit pixel)        } at a whole
-//   scene calm|fire      the finished scene in the palette in force      } factor
+//   scene calm|fire [soft-moon]  the finished scene in the palette in force } factor
+//                        (a softened moon: lit, in any colour)
 //   erupting             the fire scene and a plume of smoke above it    } only
 //   scaled-scene         the scene at any size: ground, cone, moon and dark sky where
 //                        they belong, judged by brightness
 //   black                nothing is shown at all
+//   ash-count            prints how many pixels above the crater show the ash and smoke
+//                        grey (attribute 8), which a smoke column multiplies
+//   moon-roughness       prints how much neighbouring pixels of the moon's disc differ
+//                        on average: a softened moon is far smoother than a real one
 // Exit status 0 when the check holds; otherwise the first fault on stderr and status 1.
 #include <algorithm>
 #include <cmath>
@@ -168,7 +173,7 @@ double Share(const Screenshot& shot, int x1, int y1, int x2, int y2, Test test) 
   return static_cast<double>(hits) / all;
 }
 
-int CheckScene(const Screenshot& shot, bool fire) {
+int CheckScene(const Screenshot& shot, bool fire, bool softMoon = false) {
   HeadlessBackend backend;
   Activity activity(backend);
   Display calmDisplay(activity);
@@ -212,7 +217,8 @@ int CheckScene(const Screenshot& shot, bool fire) {
   const Rgb white = Shown(inForce[15]), yellow = Shown(inForce[14]), grey = Shown(inForce[7]);
   const double moon = Share(shot, 440, 90, 460, 110, [&](Rgb c, int x, int y) {
     const bool inside = std::hypot(x - 450, y - 100) <= 9;
-    return !inside || c == white || c == yellow || c == grey;
+    // A softened moon blends its colours with the sky's: it is lit, not white.
+    return !inside || c == white || c == yellow || c == grey || (softMoon && !c.Black());
   });
   if (moon < 0.98) return Fail("the moon is missing at (450, 100)");
   const double sky = Share(shot, 480, 140, 620, 280, [](Rgb c, int, int) { return c.Black(); });
@@ -264,6 +270,37 @@ int CheckErupting(const Screenshot& shot) {
 
 }  // namespace
 
+int PrintAshCount(const Screenshot& shot) {
+  HeadlessBackend backend;
+  Activity activity(backend);
+  Display display(activity);
+  SetPaletteCalm(display);
+  const Rgb grey = Shown(display.CurrentPalette()[8]);
+  int count = 0;
+  for (int y = 20; y <= 230; ++y)
+    for (int x = 150; x <= 230; ++x)
+      if (const auto seen = shot.Picture(x, y); seen && *seen == grey) ++count;
+  std::printf("%d\n", count);
+  return 0;
+}
+
+int PrintMoonRoughness(const Screenshot& shot) {
+  // The disc around (450, 100), well inside its edge, where only its texture changes.
+  constexpr int CENTRE_X = 450, CENTRE_Y = 100, HALF = 10;
+  long long differences = 0;
+  long long count = 0;
+  for (int y = CENTRE_Y - HALF; y <= CENTRE_Y + HALF; ++y) {
+    for (int x = CENTRE_X - HALF; x < CENTRE_X + HALF; ++x) {
+      const Rgb a = shot.Under(x, y);
+      const Rgb b = shot.Under(x + 1, y);
+      differences += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+      ++count;
+    }
+  }
+  std::printf("%.3f\n", static_cast<double>(differences) / static_cast<double>(count));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   // --place X,Y,W,H: where the picture must be, as the test expects it; by default where
   // the screen-fit rule puts it.
@@ -300,7 +337,11 @@ int main(int argc, char** argv) {
   if (check == "scaled-scene" && argc == 5) return CheckScaledScene(shot);
   if (!shot.Fit().Whole()) return Fail(check + " needs the picture at a whole factor");
   if (check == "text" && argc == 6) return PrintText(shot, std::atoi(argv[5]));
-  if (check == "scene" && argc == 6) return CheckScene(shot, std::string(argv[5]) == "fire");
+  if (check == "scene" && (argc == 6 || (argc == 7 && std::string(argv[6]) == "soft-moon"))) {
+    return CheckScene(shot, std::string(argv[5]) == "fire", argc == 7);
+  }
   if (check == "erupting") return CheckErupting(shot);
+  if (check == "ash-count") return PrintAshCount(shot);
+  if (check == "moon-roughness") return PrintMoonRoughness(shot);
   return Fail("unknown check " + check);
 }

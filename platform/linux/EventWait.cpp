@@ -1,0 +1,42 @@
+#include "platform/linux/EventWait.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+
+#include "platform/linux/Signals.h"
+
+namespace {
+
+// Without a connection to watch, SDL's wait sleeps this long at most, so a signal is seen
+// within it.
+constexpr int SLICE_MILLISECONDS = 100;
+
+}  // namespace
+
+void EventWait::Watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  xDisplay_ = nullptr;
+  connection_ = -1;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  xDisplay_ = info.info.x11.display;
+  connection_ = ConnectionNumber(info.info.x11.display);
+}
+
+void EventWait::Wait(int milliseconds) {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  if (!xDisplay_) {
+    SDL_WaitEventTimeout(nullptr, std::min(milliseconds, SLICE_MILLISECONDS));
+    return;
+  }
+  // Events the X library has already read sit in its queue, where poll cannot see them.
+  if (XEventsQueued(static_cast<::Display*>(xDisplay_), QueuedAfterFlush) > 0) return;
+  pollfd watched[2] = {{connection_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+  const int count = watched[1].fd >= 0 ? 2 : 1;
+  // Interrupted by a signal or not, the caller looks at what arrived.
+  (void)poll(watched, count, milliseconds);
+  DrainSignalWakes();
+}
