@@ -6,7 +6,7 @@
 #include <span>
 
 #include "landscape/GroundTexture.h"
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 #include "platform/Services.h"
 
 void DrawGround(Services& services) {

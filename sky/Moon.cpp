@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 #include "platform/Services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/PaintingPlan.h"
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
 

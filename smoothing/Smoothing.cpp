@@ -1,4 +1,4 @@
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "landscape/SmoothedAttribute.h"
+#include "smoothing/SmoothedAttribute.h"
 #include "platform/PolledRow.h"
 #include "platform/Services.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 #include "platform/Numbers.h"
 #include "sky/Moon.h"
 #include "tests/fixtures/PaintingFixtures.h"

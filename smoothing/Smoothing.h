@@ -3,7 +3,7 @@
 // rectangle, pass after pass, polling the keyboard once per computed value. The samples
 // are the eight neighbours and the pixel itself twice, each as the screen holds it when the
 // value is worked out (-1 off the screen), so that every value reads those written before.
-#include "landscape/SmoothingPasses.h"
+#include "smoothing/SmoothingPasses.h"
 
 struct Services;
 
