@@ -7,29 +7,8 @@
 
 struct Services;
 
-// The ground's and the volcano's under the hint; the soft moon's is the moon's (sky/Moon.h).
-inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0,
-                                                     .xLast = 640,
-                                                     .xStep = 2,
-                                                     .yFirst = 295,
-                                                     .yLast = 460,
-                                                     .passes = 3,
-                                                     .divisor = 10.0f,
-                                                     .writeRightNeighbour = true,
-                                                     .keyPoll = KeyPollPoint::AFTER_WRITE};
-inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100,
-                                                   .xLast = 290,
-                                                   .xStep = 1,
-                                                   .yFirst = 200,
-                                                   .yLast = 310,
-                                                   .passes = 2,
-                                                   .divisor = 10.0f,
-                                                   .writeRightNeighbour = false,
-                                                   .keyPoll = KeyPollPoint::BEFORE_WRITE};
-
-static_assert(FilterTakes(GROUND_SMOOTHING) && FilterTakes(HINT_SMOOTHING));
-
+// Runs the filter over `smoothing`'s rectangle. A key seen by a poll ends the program,
+// leaving the values written before that poll; a rectangle FilterTakes refuses ends it as
+// an illegal call. Each user keeps its rectangle beside what it softens: the ground's and
+// the hint's in landscape/, the moon's in sky/.
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing);
-
-// Shows the key hint on text row 1 while the volcano's rectangle is softened.
-void ShowHintAndSmooth(Services& services);
