@@ -183,6 +183,7 @@ class PassFilter {
         if constexpr (STEP == 2) {
           std::memcpy(at, heldPairs + index, sizeof(std::uint16_t));
         } else {
+          static_cast<void>(heldPairs);  // the pairs' table is for step 2 alone
           *at = static_cast<std::uint8_t>(value);
         }
         at += STEP;
