@@ -4,7 +4,7 @@
 #include "app/PaintingPlan.h"
 #include "eruption/LaunchTables.h"
 #include "landscape/Ground.h"
-#include "landscape/Smoothing.h"
+#include "landscape/KeyHint.h"
 #include "landscape/Volcano.h"
 #include "sky/Moon.h"
 #include "sky/Palettes.h"

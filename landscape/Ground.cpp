@@ -6,8 +6,8 @@
 #include <span>
 
 #include "landscape/GroundTexture.h"
-#include "landscape/Smoothing.h"
 #include "platform/Services.h"
+#include "smoothing/Smoothing.h"
 
 void DrawGround(Services& services) {
   Display& display = services.display;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "landscape/Smoothing.h"
 #include "platform/Services.h"
+#include "smoothing/Smoothing.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The moon: a disc of jittered pixels around (450, 100), softened on request.
-#include "landscape/SmoothingPasses.h"
+#include "smoothing/SmoothingPasses.h"
 
 struct Services;
 

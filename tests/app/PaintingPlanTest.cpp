@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/PaintingPlan.h"
-#include "landscape/Smoothing.h"
+#include "landscape/Ground.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "landscape/SmoothedAttribute.h"
+#include "smoothing/SmoothedAttribute.h"
 
 #include <cmath>
 

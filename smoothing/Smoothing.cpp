@@ -1,4 +1,4 @@
-#include "landscape/Smoothing.h"
+#include "smoothing/Smoothing.h"
 
 #include <algorithm>
 #include <array>
@@ -6,19 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <string_view>
 #include <vector>
 
-#include "landscape/SmoothedAttribute.h"
 #include "platform/PolledRow.h"
 #include "platform/Services.h"
+#include "smoothing/SmoothedAttribute.h"
 
 namespace {
-
-constexpr std::string_view HINT_TEXT = "'z'-ugnis, 'x'-tirsti dumai";
-// One more blank than the hint has characters.
-constexpr std::string_view HINT_BLANK = "                            ";
-static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
 
 // The filter a pass at a time, worked out ahead on a copy of the rectangle and the pixels
 // around it, then written row by row in the program's order. Reading has no effect and
@@ -189,6 +183,7 @@ class PassFilter {
         if constexpr (STEP == 2) {
           std::memcpy(at, heldPairs + index, sizeof(std::uint16_t));
         } else {
+          static_cast<void>(heldPairs);  // the pairs' table is for step 2 alone
           *at = static_cast<std::uint8_t>(value);
         }
         at += STEP;
@@ -267,13 +262,4 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
       if (!WriteRowPolling(services, row, filter.Written(r)).Empty()) EndProgram();
     }
   }
-}
-
-void ShowHintAndSmooth(Services& services) {
-  Display& display = services.display;
-  display.SetTextCursor(1, 1);
-  display.PrintLine(HINT_TEXT);
-  SmoothRegion(services, HINT_SMOOTHING);
-  display.SetTextCursor(1, 1);
-  display.PrintLine(HINT_BLANK);
 }
