@@ -1,105 +1,31 @@
 #include "tools/GifRecording.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 namespace {
 
 constexpr int COLOUR_RESOLUTION_BITS = 8;
-// Pixels of a frame's area that show the colour they showed already are left transparent:
-// runs of them cost the encoder and the file next to nothing. The index after the 16
-// colours stands for them, so every colour table holds 32 entries.
+// While a frame is put together, a pixel that shows the colour it showed already. It
+// becomes the frame's transparent index, or, where the frame draws all 16 colours, the
+// pixel's own attribute.
 constexpr GifPixelType UNCHANGED = PALETTE_SIZE;
-constexpr int TABLE_SIZE = 2 * PALETTE_SIZE;
+// In a grid translated to a new palette, a pixel whose colour the new palette lacks: it
+// differs from every attribute.
+constexpr std::uint8_t NO_ATTRIBUTE = 0x80;
 
 int WriteToStream(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* stream = static_cast<std::FILE*>(gif->UserData);
   return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), stream));
 }
 
-bool SameColour(const GifColorType& a, const GifColorType& b) {
-  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
-}
+GifColorType GifColour(DeviceColour colour) { return {RedOf(colour), GreenOf(colour), BlueOf(colour)}; }
 
-using Colours = std::array<GifColorType, PALETTE_SIZE>;
-
-ColorMapObject* ColourTable(const Colours& colours) {
-  std::array<GifColorType, TABLE_SIZE> table{};
-  std::copy(colours.begin(), colours.end(), table.begin());
-  return GifMakeMapObject(TABLE_SIZE, table.data());
-}
-
-// A rectangle of the screen; width 0 when empty.
-struct Area {
-  int left = 0, top = 0, width = 0, height = 0;
-};
-
-// The first and the last column of a row where the attributes differ, eight at a time:
-// most rows and most of a changed row are as they were. False when the rows are equal.
-bool DifferingColumns(const std::uint8_t* before, const std::uint8_t* now, int& first, int& last) {
-  constexpr int WORD = sizeof(std::uint64_t);
-  static_assert(SCREEN_WIDTH % WORD == 0);
-  auto wordAt = [](const std::uint8_t* row, int x) {
-    std::uint64_t word;
-    std::memcpy(&word, row + x, WORD);
-    return word;
-  };
-  if (std::memcmp(before, now, SCREEN_WIDTH) == 0) return false;
-  int x = 0;
-  while (wordAt(before, x) == wordAt(now, x)) x += WORD;
-  first = x;
-  while (before[first] == now[first]) ++first;
-  int end = SCREEN_WIDTH - WORD;
-  while (wordAt(before, end) == wordAt(now, end)) end -= WORD;
-  last = end + WORD - 1;
-  while (before[last] == now[last]) --last;
-  return true;
-}
-
-// Which attribute before and which now show the same colour: with one palette that is
-// equal attributes, after a palette change it may be any pair.
-using SameColours = std::array<std::array<bool, PALETTE_SIZE>, PALETTE_SIZE>;
-
-SameColours SameColoursOf(const Colours& before, const Colours& now) {
-  SameColours same{};
-  for (int a = 0; a < PALETTE_SIZE; ++a) {
-    for (int b = 0; b < PALETTE_SIZE; ++b) same[a][b] = SameColour(before[a], now[b]);
-  }
-  return same;
-}
-
-Area ChangedColours(const PixelGrid& before, const Colours& coloursBefore, const PixelGrid& now,
-                    const Colours& coloursNow) {
-  const SameColours same = SameColoursOf(coloursBefore, coloursNow);
-  bool samePalette = true;
-  for (int a = 0; a < PALETTE_SIZE; ++a) samePalette = samePalette && same[a][a];
-  auto rowChanged = [&](int y, int& first, int& last) {
-    const std::uint8_t* rowBefore = before.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
-    const std::uint8_t* rowNow = now.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
-    if (samePalette) return DifferingColumns(rowBefore, rowNow, first, last);
-    first = 0;
-    while (first < SCREEN_WIDTH && same[rowBefore[first] & 15][rowNow[first] & 15]) ++first;
-    if (first == SCREEN_WIDTH) return false;
-    last = SCREEN_WIDTH - 1;
-    while (same[rowBefore[last] & 15][rowNow[last] & 15]) --last;
-    return true;
-  };
-  int left = SCREEN_WIDTH, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    int first = 0, last = 0;
-    if (!rowChanged(y, first, last)) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (top < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// line[x] = now[x], or UNCHANGED where it equals before[x]; attributes are 0..15. Eight
-// pixels at a time: this runs over every pixel of every frame's area.
+// line[x] = now[x], or UNCHANGED where it equals before[x]; `now` holds attributes 0..15.
+// Eight pixels at a time: this runs over every pixel of every frame's area.
 void MarkUnchanged(const std::uint8_t* before, const std::uint8_t* now, int width, GifPixelType* line) {
   constexpr std::uint64_t LOW_BITS = 0x0101010101010101u;
   constexpr int WORD = sizeof(std::uint64_t);
@@ -108,53 +34,89 @@ void MarkUnchanged(const std::uint8_t* before, const std::uint8_t* now, int widt
     std::uint64_t wordBefore, wordNow;
     std::memcpy(&wordBefore, before + x, WORD);
     std::memcpy(&wordNow, now + x, WORD);
-    // 1 in each byte whose four attribute bits differ, then that byte all ones.
-    const std::uint64_t differ = wordBefore ^ wordNow;
-    const std::uint64_t changed = (differ | differ >> 1 | differ >> 2 | differ >> 3) & LOW_BITS;
-    const std::uint64_t keep = changed * 0xFF;
+    // Bit 0 of each byte becomes the OR of that byte's eight bits of difference.
+    std::uint64_t differ = wordBefore ^ wordNow;
+    differ |= differ >> 4;
+    differ |= differ >> 2;
+    differ |= differ >> 1;
+    const std::uint64_t keep = (differ & LOW_BITS) * 0xFF;
     const std::uint64_t marked = (wordNow & keep) | (LOW_BITS * UNCHANGED & ~keep);
     std::memcpy(line + x, &marked, WORD);
   }
   for (; x < width; ++x) line[x] = before[x] == now[x] ? UNCHANGED : now[x];
 }
 
-// One frame: its timing, then the area's attributes, in the global colours or its own.
-// `before` is null for the first frame, which has nothing to leave as it was.
-bool PutFrame(GifFileType* gif, const PixelGrid& pixels, const Colours& colours, const Colours& globalColours,
-              const PixelGrid* before, const SameColours& same, const Area& area, int delay) {
+// How one frame is written: its place, its own colours if any, and its index per
+// attribute (UNCHANGED included).
+struct FrameLayout {
+  ScreenArea area;
+  std::optional<std::vector<GifColorType>> ownColours;
+  int transparent = NO_TRANSPARENT_COLOR;
+  std::array<GifPixelType, PALETTE_SIZE + 1> index{};
+};
+
+// `drawn` has bit a set for each attribute a the frame draws, bit UNCHANGED where it
+// leaves pixels as they were.
+FrameLayout Layout(const ScreenArea& area, std::uint32_t drawn, const DeviceColours& colours,
+                   const DeviceColours& global) {
+  FrameLayout layout;
+  layout.area = area;
+  const bool keeps = (drawn >> UNCHANGED) & 1;
+  if (colours == global) {
+    for (int a = 0; a < PALETTE_SIZE; ++a) layout.index[a] = static_cast<GifPixelType>(a);
+    // Any attribute the frame does not draw can stand for "as it was".
+    const std::uint32_t free = ~drawn & ((1u << PALETTE_SIZE) - 1);
+    if (keeps && free != 0) {
+      layout.transparent = std::countr_zero(free);
+      layout.index[UNCHANGED] = static_cast<GifPixelType>(layout.transparent);
+    }
+    return layout;
+  }
+  // The frame's own table: each colour it draws once, then the transparent index.
+  std::vector<GifColorType> table;
+  std::array<DeviceColour, PALETTE_SIZE> listed{};
+  for (int a = 0; a < PALETTE_SIZE; ++a) {
+    if (!((drawn >> a) & 1)) continue;
+    const auto found = std::find(listed.begin(), listed.begin() + table.size(), colours[a]);
+    layout.index[a] = static_cast<GifPixelType>(found - listed.begin());
+    if (found == listed.begin() + table.size()) {
+      listed[table.size()] = colours[a];
+      table.push_back(GifColour(colours[a]));
+    }
+  }
+  if (keeps) {
+    layout.transparent = static_cast<int>(table.size());
+    layout.index[UNCHANGED] = static_cast<GifPixelType>(layout.transparent);
+  }
+  // A table holds a power of two of entries, at least two.
+  const std::size_t needed = table.size() + (keeps ? 1 : 0);
+  table.resize(std::max<std::size_t>(2, std::bit_ceil(needed)), GifColorType{0, 0, 0});
+  layout.ownColours = std::move(table);
+  return layout;
+}
+
+bool PutFrame(GifFileType* gif, const FrameLayout& layout, const std::vector<GifPixelType>& indices, int delay) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = delay;
-  control.TransparentColor = before ? UNCHANGED : NO_TRANSPARENT_COLOR;
+  control.TransparentColor = layout.transparent;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_ERROR) return false;
 
-  const bool ownColours = !std::equal(colours.begin(), colours.end(), globalColours.begin(), SameColour);
-  ColorMapObject* localMap = ownColours ? ColourTable(colours) : nullptr;
-  bool failed = (ownColours && !localMap) ||
-                EGifPutImageDesc(gif, area.left, area.top, area.width, area.height, false, localMap) == GIF_ERROR;
-  if (localMap) GifFreeMapObject(localMap);
-  bool samePalette = true;
-  for (int a = 0; a < PALETTE_SIZE; ++a) samePalette = samePalette && same[a][a];
-  std::vector<GifPixelType> line(static_cast<std::size_t>(area.width));
-  for (int y = area.top; y < area.top + area.height && !failed; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + area.left;
-    const std::uint8_t* row = pixels.data() + start;
-    if (before) {
-      const std::uint8_t* rowBefore = before->data() + start;
-      if (samePalette) {
-        MarkUnchanged(rowBefore, row, area.width, line.data());
-      } else {
-        for (int x = 0; x < area.width; ++x) line[x] = same[rowBefore[x] & 15][row[x] & 15] ? UNCHANGED : row[x];
-      }
-    } else {
-      std::copy(row, row + area.width, line.begin());
-    }
-    failed = EGifPutLine(gif, line.data(), area.width) == GIF_ERROR;
+  ColorMapObject* map = nullptr;
+  if (layout.ownColours) {
+    map = GifMakeMapObject(static_cast<int>(layout.ownColours->size()), layout.ownColours->data());
+    if (!map) return false;
   }
-  return !failed;
+  const int width = layout.area.Width();
+  const int height = layout.area.Height();
+  const bool described =
+      EGifPutImageDesc(gif, layout.area.firstX, layout.area.firstY, width, height, false, map) != GIF_ERROR;
+  if (map) GifFreeMapObject(map);
+  // giflib takes the pixels as writable, though it only reads them.
+  return described && EGifPutLine(gif, const_cast<GifPixelType*>(indices.data()), width * height) != GIF_ERROR;
 }
 
 }  // namespace
@@ -170,9 +132,11 @@ GifRecording::~GifRecording() {
   if (gif_) EGifCloseFile(gif_, nullptr);
 }
 
-void GifRecording::Start(const Colours& colours) {
+void GifRecording::Start(const DeviceColours& colours) {
   globalColours_ = colours;
-  ColorMapObject* map = ColourTable(colours);
+  std::array<GifColorType, PALETTE_SIZE> table{};
+  std::transform(colours.begin(), colours.end(), table.begin(), GifColour);
+  ColorMapObject* map = GifMakeMapObject(PALETTE_SIZE, table.data());
   EGifSetGifVersion(gif_, true);
   failed_ = !map || EGifPutScreenDesc(gif_, SCREEN_WIDTH, SCREEN_HEIGHT, COLOUR_RESOLUTION_BITS, 0, map) == GIF_ERROR;
   if (map) GifFreeMapObject(map);
@@ -186,34 +150,71 @@ void GifRecording::Start(const Colours& colours) {
             EGifPutExtensionTrailer(gif_) == GIF_ERROR;
 }
 
-void GifRecording::RecordFrame(const PixelGrid& pixels, const Palette& palette) {
-  if (!gif_ || failed_) return;
-  Colours colours{};
-  for (int i = 0; i < PALETTE_SIZE; ++i) {
-    colours[i] = {EightBitComponent(palette[i].red), EightBitComponent(palette[i].green),
-                  EightBitComponent(palette[i].blue)};
+const PixelGrid& GifRecording::Before(const DeviceColours& colours) {
+  if (colours == previousColours_) return previousPixels_;
+  // Each old attribute as the new attribute of the same colour, if there is one.
+  std::array<std::uint8_t, 256> sameColour{};
+  sameColour.fill(NO_ATTRIBUTE);
+  for (int old = 0; old < PALETTE_SIZE; ++old) {
+    const auto found = std::find(colours.begin(), colours.end(), previousColours_[old]);
+    if (found != colours.end()) sameColour[old] = static_cast<std::uint8_t>(found - colours.begin());
   }
-  if (frames_ == 0) Start(colours);
-  if (failed_) return;
-  const bool samePalette =
-      frames_ > 0 && std::equal(colours.begin(), colours.end(), previousColours_.begin(), SameColour);
-  Area area{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-  if (frames_ > 0) area = ChangedColours(previousPixels_, previousColours_, pixels, colours);
-  // A frame that changes nothing still takes its place in time: one pixel, as it was.
-  if (area.width == 0) area = {0, 0, 1, 1};
-  failed_ = !PutFrame(gif_, pixels, colours, globalColours_, frames_ > 0 ? &previousPixels_ : nullptr,
-                      SameColoursOf(previousColours_, colours), area, FrameDelayHundredths(frames_));
-  // With one palette the attributes outside the area are the same as before, and copying
-  // the whole screen per frame would cost about as much as encoding the area.
-  if (samePalette) {
-    for (int y = area.top; y < area.top + area.height; ++y) {
-      const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + area.left;
-      std::copy(pixels.begin() + start, pixels.begin() + start + area.width, previousPixels_.begin() + start);
+  std::transform(previousPixels_.begin(), previousPixels_.end(), translated_.begin(),
+                 [&sameColour](std::uint8_t attribute) { return sameColour[attribute]; });
+  return translated_;
+}
+
+void GifRecording::KeepShown(const PixelGrid& pixels, const DeviceColours& colours, const ScreenArea& area) {
+  if (frames_ > 0 && colours == previousColours_) {
+    // With one palette the attributes outside the area are the same as before, and
+    // copying the whole screen per frame would cost about as much as encoding the area.
+    for (int y = area.firstY; y <= area.lastY; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(area.firstX);
+      std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(start), area.Width(),
+                  previousPixels_.begin() + static_cast<std::ptrdiff_t>(start));
     }
   } else {
     previousPixels_ = pixels;
   }
   previousColours_ = colours;
+}
+
+void GifRecording::RecordFrame(const PixelGrid& pixels, const Palette& palette) {
+  if (!gif_ || failed_) return;
+  const DeviceColours colours = ToDeviceColours(palette);
+  if (frames_ == 0) Start(colours);
+  if (failed_) return;
+  const PixelGrid* before = frames_ > 0 ? &Before(colours) : nullptr;
+  ScreenArea area = before ? ChangedArea(pixels, *before) : WHOLE_SCREEN;
+  // A frame that changes nothing still takes its place in time: one pixel, as it was.
+  if (area.Empty()) area = {0, 0, 0, 0};
+
+  const int width = area.Width();
+  indices_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(area.Height()));
+  std::uint32_t drawn = 0;
+  GifPixelType* line = indices_.data();
+  for (int y = area.firstY; y <= area.lastY; ++y, line += width) {
+    const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(area.firstX);
+    if (before) {
+      MarkUnchanged(before->data() + start, pixels.data() + start, width, line);
+    } else {
+      std::copy_n(pixels.data() + start, width, line);
+    }
+    for (int x = 0; x < width; ++x) drawn |= 1u << line[x];
+  }
+  const FrameLayout layout = Layout(area, drawn, colours, globalColours_);
+  if (layout.transparent == NO_TRANSPARENT_COLOR && ((drawn >> UNCHANGED) & 1)) {
+    // All 16 colours drawn and no index left for "as it was": those pixels are written
+    // as they are, which shows the same colour.
+    line = indices_.data();
+    for (int y = area.firstY; y <= area.lastY; ++y, line += width) {
+      std::copy_n(pixels.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(area.firstX),
+                  width, line);
+    }
+  }
+  for (GifPixelType& index : indices_) index = layout.index[index];
+  failed_ = !PutFrame(gif_, layout, indices_, FrameDelayHundredths(frames_));
+  KeepShown(pixels, colours, area);
   ++frames_;
 }
 
