@@ -1,8 +1,9 @@
 #pragma once
 // A recorded run as an animated GIF that loops for ever. Every frame is exact: the 16
 // colours of its palette at that moment (as the window shows them, platform/ShownScreen.h),
-// in the file's 16-entry global colour table when they are the first frame's, and where
-// they differ in a table of the frame's own holding only the colours the frame draws.
+// in the file's 16-entry global colour table when they are the palette that spares the
+// most tables, and otherwise in a table of the frame's own holding only the colours the
+// frame draws.
 // Each frame after the first stores only the rectangle whose colours changed since the
 // frame before, and in it leaves the pixels that kept their colour transparent, through
 // an index the frame does not draw with; everything else stays from the frames before.
@@ -37,19 +38,37 @@ class GifRecording : public FrameRecorder {
   bool Finish();
 
  private:
-  void Start(const DeviceColours& colours);
+  // A frame taken but not yet written: its area, the palette it shows, and per pixel its
+  // attribute, plus AS_IT_WAS where it shows the colour it showed already.
+  struct Frame {
+    ScreenArea area;
+    std::size_t palette = 0;   // in palettes_
+    std::uint32_t values = 0;  // bit v set when some pixel holds value v
+    std::vector<GifPixelType> pixels;
+  };
+
   // The screen as it was, in the attributes of `colours`: what frame `pixels` leaves
   // transparent. The last frame's own grid while the palette stays.
   const PixelGrid& Before(const DeviceColours& colours);
   void KeepShown(const PixelGrid& pixels, const DeviceColours& colours, const ScreenArea& area);
+  // Chooses the global colours for the frames so far, writes the file's start and them.
+  void Start();
+  void Put(Frame& frame);
 
   SafeFile file_;
   GifFileType* gif_ = nullptr;
+  bool started_ = false;
   bool failed_ = false;
-  std::uint64_t frames_ = 0;
+  std::uint64_t framesTaken_ = 0;
+  std::uint64_t framesPut_ = 0;
+  // The frames of the first seconds wait, so that the global colours can be the ones
+  // that save the most tables; past this many pixels they are written, and the rest as
+  // they come.
+  std::vector<Frame> waiting_;
+  std::size_t waitingPixels_ = 0;
+  std::vector<DeviceColours> palettes_;
   DeviceColours globalColours_{};
   DeviceColours previousColours_{};
   PixelGrid previousPixels_{};
   PixelGrid translated_{};
-  std::vector<GifPixelType> indices_;  // the frame's area, row after row
 };
