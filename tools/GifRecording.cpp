@@ -19,6 +19,8 @@ constexpr int VALUES = 2 * PALETTE_SIZE;
 constexpr std::uint8_t NO_ATTRIBUTE = 0x80;
 // About 20 s of an eruption's frames, or the painting's.
 constexpr std::size_t MOST_WAITING_PIXELS = std::size_t{64} << 20;
+// Two palettes' worth; a frame drawing a colour beyond them has a table of its own.
+constexpr std::size_t MOST_GLOBAL_COLOURS = 2 * PALETTE_SIZE;
 
 int WriteToStream(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* stream = static_cast<std::FILE*>(gif->UserData);
@@ -48,59 +50,88 @@ void MarkUnchanged(const std::uint8_t* before, const std::uint8_t* now, int widt
   for (; x < width; ++x) line[x] = static_cast<GifPixelType>(now[x] | (before[x] == now[x] ? AS_IT_WAS : 0));
 }
 
-bool KeepsPixels(std::uint32_t values) { return (values >> PALETTE_SIZE) != 0; }
 // The attributes the frame must draw: those of its changed pixels.
 std::uint32_t Changed(std::uint32_t values) { return values & ((1u << PALETTE_SIZE) - 1); }
 
-// How one frame is written: its own colours if any, its transparent index, and its index
-// per waiting value.
+// How one frame is written: its own colours if any, its transparent index, its index per
+// waiting value, and the bits of its codes; a pixel as it was may show `alternative`
+// instead, its own colour where that is in reach of the frame's codes.
 struct FrameLayout {
   std::optional<std::vector<GifColorType>> ownColours;
   int transparent = NO_TRANSPARENT_COLOR;
   std::array<GifPixelType, VALUES> index{};
+  std::array<GifPixelType, VALUES> alternative{};
+  int bitsPerPixel = 2;
 };
 
-FrameLayout Layout(std::uint32_t values, const DeviceColours& colours, const DeviceColours& global) {
-  FrameLayout layout;
-  if (colours == global) {
-    for (int v = 0; v < VALUES; ++v) layout.index[v] = static_cast<GifPixelType>(v % PALETTE_SIZE);
-    // Any attribute the frame does not draw can stand for "as it was".
-    const std::uint32_t free = ~Changed(values) & ((1u << PALETTE_SIZE) - 1);
-    if (KeepsPixels(values) && free != 0) {
-      layout.transparent = std::countr_zero(free);
-      for (int a = 0; a < PALETTE_SIZE; ++a) layout.index[AS_IT_WAS + a] = static_cast<GifPixelType>(layout.transparent);
-    }
-    return layout;
-  }
-  // The frame's own table: each colour it draws once, then the transparent index.
-  std::vector<GifColorType> table;
-  std::array<DeviceColour, PALETTE_SIZE> listed{};
-  const std::uint32_t changed = Changed(values);
-  for (int a = 0; a < PALETTE_SIZE; ++a) {
-    if (!((changed >> a) & 1)) continue;
-    const auto end = listed.begin() + static_cast<std::ptrdiff_t>(table.size());
-    const auto found = std::find(listed.begin(), end, colours[a]);
-    layout.index[a] = static_cast<GifPixelType>(found - listed.begin());
-    if (found == end) {
-      listed[table.size()] = colours[a];
-      table.push_back(GifColour(colours[a]));
-    }
-  }
-  if (KeepsPixels(values)) {
-    layout.transparent = static_cast<int>(table.size());
-    for (int a = 0; a < PALETTE_SIZE; ++a) layout.index[AS_IT_WAS + a] = static_cast<GifPixelType>(layout.transparent);
-  }
-  // A table holds a power of two of entries, at least two.
-  const std::size_t needed = table.size() + (KeepsPixels(values) ? 1 : 0);
-  table.resize(std::max<std::size_t>(2, std::bit_ceil(needed)), GifColorType{0, 0, 0});
-  layout.ownColours = std::move(table);
-  return layout;
+// The index of `colour` in `table`, or the table's size.
+int Find(const std::vector<DeviceColour>& table, DeviceColour colour) {
+  return static_cast<int>(std::find(table.begin(), table.end(), colour) - table.begin());
 }
 
-// The bytes a frame's own colour table takes, 0 in the global colours.
-std::size_t TableBytes(std::uint32_t values, const DeviceColours& colours, const DeviceColours& global) {
-  if (colours == global) return 0;
-  return 3 * Layout(values, colours, global).ownColours->size();
+// The least bits that hold index `highest`: 2 at the least, as GIF's codes need.
+int BitsFor(int highest) { return std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(highest)))); }
+
+// `global` holds the file's colours, `globalSize` entries of them in the file (a power
+// of two: entries past `global` are free).
+FrameLayout Layout(std::uint32_t values, const DeviceColours& colours, const std::vector<DeviceColour>& global,
+                   int globalSize) {
+  FrameLayout layout;
+  const std::uint32_t changed = Changed(values);
+  const std::uint32_t kept = values >> PALETTE_SIZE;
+  const std::uint32_t all = changed | kept;
+  bool inGlobal = true;
+  for (int a = 0; a < PALETTE_SIZE; ++a) {
+    if ((all >> a) & 1) inGlobal = inGlobal && Find(global, colours[a]) < static_cast<int>(global.size());
+  }
+  // The colours the frame's indices stand for: the file's, or a table of the frame's own
+  // listing each colour it draws once.
+  std::vector<DeviceColour> own;
+  if (!inGlobal) {
+    for (int a = 0; a < PALETTE_SIZE; ++a) {
+      if (((changed >> a) & 1) && Find(own, colours[a]) == static_cast<int>(own.size())) own.push_back(colours[a]);
+    }
+  }
+  const std::vector<DeviceColour>& table = inGlobal ? global : own;
+  std::uint32_t drawn = 0;  // the table's indices the changed pixels use
+  int highest = 0;
+  for (int a = 0; a < PALETTE_SIZE; ++a) {
+    const int at = Find(table, colours[a]);
+    layout.index[a] = static_cast<GifPixelType>(at < static_cast<int>(table.size()) ? at : 0);
+    if ((changed >> a) & 1) {
+      drawn |= 1u << at;
+      highest = std::max(highest, at);
+    }
+  }
+  const int size = inGlobal ? globalSize : static_cast<int>(std::bit_ceil(own.size() + 1));
+  // Any index the changed pixels do not use can stand for "as it was".
+  int free = 0;
+  while (free < size && ((drawn >> free) & 1)) ++free;
+  const bool leaves = kept != 0 && free < size;
+  if (leaves) {
+    layout.transparent = free;
+    highest = std::max(highest, free);
+  } else {
+    // No index to spare: pixels as they were show their own colour.
+    for (int a = 0; a < PALETTE_SIZE; ++a) {
+      if ((kept >> a) & 1) highest = std::max(highest, static_cast<int>(layout.index[a]));
+    }
+  }
+  layout.bitsPerPixel = BitsFor(highest);
+  const int reach = 1 << layout.bitsPerPixel;
+  for (int a = 0; a < PALETTE_SIZE; ++a) {
+    const GifPixelType ownIndex = layout.index[a];
+    const bool ownInReach = ownIndex < reach && Find(table, colours[a]) < static_cast<int>(table.size());
+    layout.alternative[a] = ownIndex;
+    layout.index[AS_IT_WAS + a] = leaves ? static_cast<GifPixelType>(layout.transparent) : ownIndex;
+    layout.alternative[AS_IT_WAS + a] = ownInReach ? ownIndex : layout.index[AS_IT_WAS + a];
+  }
+  if (!inGlobal) {
+    std::vector<GifColorType> entries(static_cast<std::size_t>(reach), GifColorType{0, 0, 0});
+    std::transform(own.begin(), own.end(), entries.begin(), GifColour);
+    layout.ownColours = std::move(entries);
+  }
+  return layout;
 }
 
 bool PutFrame(GifFileType* gif, const ScreenArea& area, const FrameLayout& layout,
@@ -119,8 +150,13 @@ bool PutFrame(GifFileType* gif, const ScreenArea& area, const FrameLayout& layou
     map = GifMakeMapObject(static_cast<int>(layout.ownColours->size()), layout.ownColours->data());
     if (!map) return false;
   }
+  // giflib sizes a frame's codes by its colour table; in the file's table they need only
+  // reach the highest index this frame uses.
+  const int globalBits = gif->SColorMap->BitsPerPixel;
+  if (!map) gif->SColorMap->BitsPerPixel = layout.bitsPerPixel;
   const bool described =
       EGifPutImageDesc(gif, area.firstX, area.firstY, area.Width(), area.Height(), false, map) != GIF_ERROR;
+  gif->SColorMap->BitsPerPixel = globalBits;
   if (map) GifFreeMapObject(map);
   // giflib takes the pixels as writable, though it only reads them.
   return described && EGifPutLine(gif, const_cast<GifPixelType*>(indices.data()),
@@ -128,6 +164,49 @@ bool PutFrame(GifFileType* gif, const ScreenArea& area, const FrameLayout& layou
 }
 
 }  // namespace
+
+void StringMatcher::Choose(std::vector<GifPixelType>& values, const std::array<GifPixelType, 32>& index,
+                           const std::array<GifPixelType, 32>& alternative, int bitsPerPixel) {
+  // giflib's encoder: the longest string in its table, then a new code for that string
+  // and the next pixel; at 4095 codes it starts again with an empty table.
+  constexpr int MOST_CODES = 4095;
+  const int firstCode = (1 << bitsPerPixel) + 2;
+  ++generation_;
+  int nextCode = firstCode;
+  int current = -1;
+  for (GifPixelType& value : values) {
+    GifPixelType pixel = index[value];
+    const GifPixelType other = alternative[value];
+    if (current < 0) {
+      value = pixel;
+      current = pixel;
+      continue;
+    }
+    auto known = [&](GifPixelType p) {
+      const std::size_t key = static_cast<std::size_t>(current) * INDICES + p;
+      return stamps_[key] == generation_ ? codes_[key] : -1;
+    };
+    int code = known(pixel);
+    if (code < 0 && other != pixel) {
+      code = known(other);
+      if (code >= 0) pixel = other;
+    }
+    value = pixel;
+    if (code >= 0) {
+      current = code;
+      continue;
+    }
+    if (nextCode >= MOST_CODES) {
+      ++generation_;
+      nextCode = firstCode;
+    } else {
+      const std::size_t key = static_cast<std::size_t>(current) * INDICES + pixel;
+      stamps_[key] = generation_;
+      codes_[key] = static_cast<std::int16_t>(nextCode++);
+    }
+    current = pixel;
+  }
+}
 
 GifRecording::GifRecording(const std::string& path) : file_(path) {
   if (!Opened()) return;
@@ -142,20 +221,25 @@ GifRecording::~GifRecording() {
 
 void GifRecording::Start() {
   started_ = true;
-  // The palette whose frames would otherwise carry the most bytes of tables.
-  std::size_t best = 0, bestBytes = SIZE_MAX;
-  for (std::size_t candidate = 0; candidate < palettes_.size(); ++candidate) {
-    std::size_t bytes = 0;
-    for (const Frame& frame : waiting_) bytes += TableBytes(frame.values, palettes_[frame.palette], palettes_[candidate]);
-    if (bytes < bestBytes) {
-      best = candidate;
-      bestBytes = bytes;
+  // The file's colours: every colour the waiting frames draw, those drawn by the most
+  // frames first, so that a frame's indices stay small and its codes short.
+  std::vector<std::pair<std::size_t, DeviceColour>> uses;
+  for (const Frame& frame : waiting_) {
+    for (int a = 0; a < PALETTE_SIZE; ++a) {
+      if (!((frame.values >> a) & 1)) continue;
+      const DeviceColour colour = palettes_[frame.palette][a];
+      auto known = std::find_if(uses.begin(), uses.end(), [colour](const auto& use) { return use.second == colour; });
+      if (known == uses.end()) known = uses.insert(uses.end(), {0, colour});
+      ++known->first;
     }
   }
-  globalColours_ = palettes_[best];
-  std::array<GifColorType, PALETTE_SIZE> table{};
+  std::stable_sort(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (uses.size() > MOST_GLOBAL_COLOURS) uses.resize(MOST_GLOBAL_COLOURS);
+  for (const auto& use : uses) globalColours_.push_back(use.second);
+  globalSize_ = static_cast<int>(std::bit_ceil(std::max<std::size_t>(2, globalColours_.size())));
+  std::vector<GifColorType> table(static_cast<std::size_t>(globalSize_), GifColorType{0, 0, 0});
   std::transform(globalColours_.begin(), globalColours_.end(), table.begin(), GifColour);
-  ColorMapObject* map = GifMakeMapObject(PALETTE_SIZE, table.data());
+  ColorMapObject* map = GifMakeMapObject(globalSize_, table.data());
   EGifSetGifVersion(gif_, true);
   failed_ = !map || EGifPutScreenDesc(gif_, SCREEN_WIDTH, SCREEN_HEIGHT, COLOUR_RESOLUTION_BITS, 0, map) == GIF_ERROR;
   if (map) GifFreeMapObject(map);
@@ -172,8 +256,8 @@ void GifRecording::Start() {
 
 void GifRecording::Put(Frame& frame) {
   if (failed_) return;
-  const FrameLayout layout = Layout(frame.values, palettes_[frame.palette], globalColours_);
-  for (GifPixelType& value : frame.pixels) value = layout.index[value];
+  const FrameLayout layout = Layout(frame.values, palettes_[frame.palette], globalColours_, globalSize_);
+  matcher_.Choose(frame.pixels, layout.index, layout.alternative, layout.bitsPerPixel);
   failed_ = !PutFrame(gif_, frame.area, layout, frame.pixels, FrameDelayHundredths(framesPut_));
   ++framesPut_;
 }

@@ -78,7 +78,7 @@ Playback Play(const std::string& path) {
       for (int x = 0; x < desc.Width; ++x) {
         const int index = image.RasterBits[y * desc.Width + x];
         if (index == control.TransparentColor) continue;
-        EXPECT_LT(index, PALETTE_SIZE) << "frame " << i;
+        EXPECT_LT(index, map->ColorCount) << "frame " << i;
         const GifColorType& colour = map->Colors[index];
         const std::size_t at = (static_cast<std::size_t>(desc.Top + y) * SCREEN_WIDTH + desc.Left + x) * 3;
         canvas[at] = colour.Red;
@@ -145,9 +145,10 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
     std::remove(dump.c_str());
   }
   EXPECT_TRUE(whole.frames.back() == DumpColours(Path("final.dump")));
-  // The fire's palette is not the first frame's: those frames carry their own colours.
-  EXPECT_FALSE(eruption.ownColours[1]);
-  EXPECT_TRUE(eruption.ownColours[2]);
+  // The calm and the fire's palette together fit the file's colour table: no frame
+  // carries colours of its own.
+  EXPECT_EQ(std::count(eruption.ownColours.begin(), eruption.ownColours.end(), true), 0);
+  EXPECT_EQ(std::count(whole.ownColours.begin(), whole.ownColours.end(), true), 0);
 
   for (const Playback* playback : {&whole, &eruption}) {
     EXPECT_TRUE(playback->loopsForEver);
