@@ -17,8 +17,6 @@ constexpr int VALUES = 2 * PALETTE_SIZE;
 // In a grid translated to a new palette, a pixel whose colour the new palette lacks: it
 // differs from every attribute.
 constexpr std::uint8_t NO_ATTRIBUTE = 0x80;
-// About 20 s of an eruption's frames, or the painting's.
-constexpr std::size_t MOST_WAITING_PIXELS = std::size_t{64} << 20;
 // Two palettes' worth; a frame drawing a colour beyond them has a table of its own.
 constexpr std::size_t MOST_GLOBAL_COLOURS = 2 * PALETTE_SIZE;
 
@@ -208,7 +206,8 @@ void StringMatcher::Choose(std::vector<GifPixelType>& values, const std::array<G
   }
 }
 
-GifRecording::GifRecording(const std::string& path) : file_(path) {
+GifRecording::GifRecording(const std::string& path, std::size_t waitingPixels)
+    : file_(path), mostWaitingPixels_(waitingPixels) {
   if (!Opened()) return;
   int error = 0;
   gif_ = EGifOpen(file_.Stream(), WriteToStream, &error);
@@ -324,7 +323,7 @@ void GifRecording::RecordFrame(const PixelGrid& pixels, const Palette& palette) 
   frame.palette = static_cast<std::size_t>(known - palettes_.begin());
   waitingPixels_ += frame.pixels.size();
   waiting_.push_back(std::move(frame));
-  if (waitingPixels_ > MOST_WAITING_PIXELS) Start();
+  if (waitingPixels_ >= mostWaitingPixels_) Start();
 }
 
 bool GifRecording::Finish() {

@@ -1,12 +1,14 @@
 #pragma once
 // A recorded run as an animated GIF that loops for ever. Every frame is exact: the 16
-// colours of its palette at that moment (as the window shows them, platform/ShownScreen.h),
-// in the file's 16-entry global colour table when they are the palette that spares the
-// most tables, and otherwise in a table of the frame's own holding only the colours the
-// frame draws.
+// colours of its palette at that moment, as the window shows them (platform/ShownScreen.h).
+// The file's colour table holds every colour the first frames draw (up to two palettes'
+// worth), most used first, and a frame's codes reach only the highest index it uses; a
+// frame drawing a colour the file's table lacks has a table of its own, of the smallest
+// size that holds the colours it draws.
 // Each frame after the first stores only the rectangle whose colours changed since the
 // frame before, and in it leaves the pixels that kept their colour transparent, through
-// an index the frame does not draw with; everything else stays from the frames before.
+// an index the frame does not draw with, or shows their own colour where that continues
+// the encoder's string; everything else stays from the frames before.
 // The file is written safely (tools/SafeFile.h): it appears only once Finish() succeeds.
 #include <gif_lib.h>
 
@@ -47,7 +49,10 @@ class StringMatcher {
 
 class GifRecording : public FrameRecorder {
  public:
-  explicit GifRecording(const std::string& path);
+  // The first frames wait until they hold `waitingPixels` pixels (by default about 20 s
+  // of an eruption, or the whole painting), so that the file's colours are those they draw.
+  explicit GifRecording(const std::string& path, std::size_t waitingPixels = DEFAULT_WAITING_PIXELS);
+  static constexpr std::size_t DEFAULT_WAITING_PIXELS = std::size_t{64} << 20;
   ~GifRecording() override;
   GifRecording(const GifRecording&) = delete;
   GifRecording& operator=(const GifRecording&) = delete;
@@ -83,11 +88,11 @@ class GifRecording : public FrameRecorder {
   bool failed_ = false;
   std::uint64_t framesTaken_ = 0;
   std::uint64_t framesPut_ = 0;
-  // The frames of the first seconds wait, so that the global colours can be the ones
-  // that save the most tables; past this many pixels they are written, and the rest as
-  // they come.
+  // The first frames, until they hold mostWaitingPixels_; the rest are written as they
+  // come.
   std::vector<Frame> waiting_;
   std::size_t waitingPixels_ = 0;
+  std::size_t mostWaitingPixels_;
   std::vector<DeviceColours> palettes_;
   std::vector<DeviceColour> globalColours_;
   int globalSize_ = 0;  // entries of the file's table: a power of two

@@ -107,6 +107,26 @@ Playback Play(const std::string& path) {
   return playback;
 }
 
+// A screen's colours as the GIF must show them.
+Rgb ScreenColours(const PixelGrid& pixels, const Palette& palette) {
+  Rgb rgb;
+  for (const std::uint8_t attribute : pixels) {
+    for (const std::uint8_t component : {palette[attribute].red, palette[attribute].green, palette[attribute].blue}) {
+      rgb.push_back(EightBitComponent(component));
+    }
+  }
+  return rgb;
+}
+
+// A palette of 16 colours of its own: entry i is (i, shade, 63 - i).
+Palette Shaded(std::uint8_t shade) {
+  Palette palette{};
+  for (int i = 0; i < PALETTE_SIZE; ++i) {
+    palette[i] = {static_cast<std::uint8_t>(i), shade, static_cast<std::uint8_t>(63 - i)};
+  }
+  return palette;
+}
+
 class GifRecordingTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return ::testing::TempDir() + "ugnikalnis-gif-" + name; }
@@ -220,4 +240,60 @@ TEST_F(GifRecordingTest, AFailedRecordingLeavesTheOldFileAndNoTemporary) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(std::system(("rm -rf " + folder + " " + listing).c_str()), 0);
+}
+
+TEST_F(GifRecordingTest, EveryFrameOfTheWriterDecodesToItsScreen) {
+  // Frames fed to the writer directly, with the file's table filled from the first
+  // frames or from the first frame only: more palettes than the table holds, a frame
+  // drawing every colour while keeping pixels, a frame that changes nothing, and
+  // palettes that move colours between attributes.
+  struct Screen {
+    PixelGrid pixels;
+    Palette palette;
+  };
+  std::vector<Screen> screens;
+  Screen screen{{}, Shaded(0)};
+  for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = static_cast<std::uint8_t>(i * 7 % 16);
+  screens.push_back(screen);
+  // Every attribute drawn in a band, the rest kept: no index left for "as it was".
+  for (int x = 0; x < SCREEN_WIDTH; ++x) screen.pixels[100 * SCREEN_WIDTH + x] = static_cast<std::uint8_t>((x + 1) % 16);
+  screens.push_back(screen);
+  screens.push_back(screen);  // nothing changes
+  // The same colours on other attributes: the picture looks the same.
+  Screen moved = screen;
+  for (int i = 0; i < PALETTE_SIZE; ++i) moved.palette[i] = screen.palette[15 - i];
+  for (std::uint8_t& attribute : moved.pixels) attribute = static_cast<std::uint8_t>(15 - attribute);
+  screens.push_back(moved);
+  // Then the colours move back, but the attributes stay: every pixel changes colour.
+  moved.palette = screen.palette;
+  screens.push_back(moved);
+  // A second and a third palette: 48 colours, more than the file's table takes.
+  screen.palette = Shaded(20);
+  screens.push_back(screen);
+  screen.pixels[5] = 3;
+  screens.push_back(screen);
+  screen.palette = Shaded(40);
+  screen.pixels[SCREEN_WIDTH * 479 + 639] = 9;
+  screens.push_back(screen);
+  screen.palette[2] = {63, 63, 63};
+  screens.push_back(screen);
+
+  for (const std::size_t waiting : {std::size_t{0}, std::size_t{SCREEN_WIDTH * SCREEN_HEIGHT * 2},
+                                    GifRecording::DEFAULT_WAITING_PIXELS}) {
+    SCOPED_TRACE("frames waiting for " + std::to_string(waiting) + " pixels");
+    const std::string path = Path("writer.gif");
+    {
+      GifRecording recording(path, waiting);
+      for (const Screen& shown : screens) recording.RecordFrame(shown.pixels, shown.palette);
+      ASSERT_TRUE(recording.Finish());
+    }
+    const Playback playback = Play(path);
+    ASSERT_EQ(playback.frames.size(), screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      EXPECT_TRUE(playback.frames[i] == ScreenColours(screens[i].pixels, screens[i].palette)) << "frame " << i;
+    }
+    // The colours past the file's 32 come in tables of the frames' own.
+    EXPECT_TRUE(playback.ownColours.back());
+    std::remove(path.c_str());
+  }
 }
