@@ -36,9 +36,6 @@ class RecordingBackend : public HeadlessBackend {
   // differs from the last frame (or no frame was recorded yet). Call once.
   void RunEnds();
 
-  std::uint64_t FramesRecorded() const { return framesRecorded_; }
-  std::uint64_t PaintingFrames() const { return paintingFrames_; }
-
  private:
   // The window shows the screen as it is at `now` of its clock; every painting sample
   // before then saw what it showed before.
@@ -57,10 +54,9 @@ class RecordingBackend : public HeadlessBackend {
   double paintingStart_ = 0;
   PixelGrid shownPixels_{};
   Palette shownPalette_{};
-  std::uint64_t shownWork_ = 0;
+  std::uint64_t shownWork_ = 0;  // the display's work when shownPixels_ was brought up to date
 
-  std::uint64_t framesRecorded_ = 0;
-  std::uint64_t paintingFrames_ = 0;
+  bool recordedAny_ = false;
   std::uint64_t lastFrameWork_ = 0;
   Palette lastFramePalette_{};
 };
