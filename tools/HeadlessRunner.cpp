@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   RecordingBackend* recording = nullptr;
   if (gif) {
     auto recorder = std::make_unique<RecordingBackend>(
-        std::move(script), options.gifFromEruption ? RecordingStart::Eruption : RecordingStart::Painting, *gif);
+        std::move(script), RecordingStart{options.gifStartCycle}, *gif);
     recording = recorder.get();
     backend = std::move(recorder);
   } else {

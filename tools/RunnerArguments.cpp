@@ -93,14 +93,17 @@ std::optional<KeyString> ParseKeyToken(std::string_view token) {
 std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments) {
   RunnerOptions options;
   bool haveClock = false;
+  bool gifStartNumbered = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     // The only option in the joined form: its one value names where the recording starts.
     if (option == "--gif-start" || option.starts_with("--gif-start=")) {
       const std::size_t equals = option.find('=');
       const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
-      if (value != "eruption") return Bad("--gif-start", value, "--gif-start=eruption");
-      options.gifFromEruption = true;
+      const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
+      if (!cycle || *cycle == 0) return Bad("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE from 1");
+      options.gifStartCycle = *cycle;
+      gifStartNumbered = value != "eruption";
       continue;
     }
     const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--poll" ||
@@ -138,6 +141,12 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
     }
   }
   if (!haveClock) return std::string("missing --clock S");
-  if (options.gifFromEruption && options.gifPath.empty()) return std::string("--gif-start=eruption needs --gif FILE");
+  if (options.gifStartCycle > 0 && options.gifPath.empty()) return std::string("--gif-start needs --gif FILE");
+  // `eruption` names the eruption's start, which a run stopped before it still records
+  // as its last picture; a number names a cycle the run must reach.
+  if (gifStartNumbered && options.cycles && options.gifStartCycle > *options.cycles) {
+    return "--gif-start=" + std::to_string(options.gifStartCycle) + " is past --cycles " +
+           std::to_string(*options.cycles) + ": the recording would be empty";
+  }
   return options;
 }

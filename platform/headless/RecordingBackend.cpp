@@ -48,7 +48,7 @@ std::uint64_t RecordingBackend::Pace() {
 }
 
 void RecordingBackend::PaintingStepBegins(const StepPlan& step) {
-  if (!sampling_ && !painting_ && start_ == RecordingStart::Painting) {
+  if (!sampling_ && !painting_ && start_.cycle == 0) {
     sampling_ = true;
     paintingStart_ = now_;
   }
@@ -70,7 +70,7 @@ void RecordingBackend::EruptionReady() {
 
 void RecordingBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   now_ += 1.0 / ERUPTION_CYCLES_PER_SECOND;
-  Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
+  if (cycle >= start_.cycle) Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
   HeadlessBackend::AfterCycleKeyRead(cycle);
 }
 

@@ -21,7 +21,13 @@ class FrameRecorder {
   virtual void RecordFrame(const PixelGrid& pixels, const Palette& palette) = 0;
 };
 
-enum class RecordingStart { Painting, Eruption };
+// Where the recording starts: with the first painting step, or just before eruption
+// cycle `cycle` (from 1) reads its key, so that its first frame is that cycle's.
+struct RecordingStart {
+  std::uint64_t cycle = 0;  // 0: the painting
+  static constexpr RecordingStart Painting() { return {0}; }
+  static constexpr RecordingStart AtCycle(std::uint64_t cycle) { return {cycle}; }
+};
 
 class RecordingBackend : public HeadlessBackend {
  public:

@@ -155,6 +155,13 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--gif", "a.gif", "--gif-start", "eruption"}), "--gif-start"},
       {WithClock({"--gif", "a.gif", "--gif-start=Eruption"}), "Eruption"},
       {WithClock({"--gif-start=eruption"}), "--gif FILE"},
+      {WithClock({"--gif-start=5"}), "--gif FILE"},
+      {WithClock({"--gif", "a.gif", "--gif-start=0"}), "'0'"},
+      {WithClock({"--gif", "a.gif", "--gif-start=-3"}), "'-3'"},
+      {WithClock({"--gif", "a.gif", "--gif-start=3x"}), "'3x'"},
+      // A start past the run's end would record nothing.
+      {WithClock({"--cycles", "300", "--gif", "a.gif", "--gif-start=301"}), "--cycles 300"},
+      {WithClock({"--gif", "a.gif", "--gif-start=1", "--cycles", "0"}), "--gif-start=1"},
   };
   for (const BadArguments& bad : cases) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -174,6 +181,7 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--keys", "\xc4\x97"}), "--keys"},
       {WithClock({"--png"}), "--png"},
       {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
+      {WithClock({"--cycles", "10", "--gif", "a.gif", "--gif-start=11"}), "--gif-start=11"},
   };
   for (const BadArguments& bad : launched) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -282,5 +290,28 @@ TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
     ASSERT_TRUE(std::holds_alternative<std::string>(badClock));
     EXPECT_NE(std::get<std::string>(badClock).find("'" + shown + "'"), std::string::npos)
         << std::get<std::string>(badClock);
+  }
+}
+
+TEST(RunnerArguments, TheRecordingStartsWithThePaintingAtTheEruptionOrAtACycle) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::uint64_t cycle;
+  } cases[] = {
+      {WithClock({"--gif", "a.gif"}), 0},
+      {WithClock({"--gif", "a.gif", "--gif-start=eruption"}), 1},
+      {WithClock({"--gif", "a.gif", "--gif-start=1"}), 1},
+      {WithClock({"--gif", "a.gif", "--gif-start=250", "--cycles", "250"}), 250},
+      {WithClock({"--gif", "a.gif", "--gif-start=0007"}), 7},
+      // The eruption's start, even in a run stopped before it.
+      {WithClock({"--gif", "a.gif", "--gif-start=eruption", "--cycles", "0"}), 1},
+      {WithClock({"--gif-start=9", "--gif", "a.gif"}), 9},
+  };
+  for (const auto& good : cases) {
+    SCOPED_TRACE(Describe(good.arguments));
+    const auto parsed = ParseRunnerArguments(good.arguments);
+    const auto* options = std::get_if<RunnerOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    EXPECT_EQ(options->gifStartCycle, good.cycle);
   }
 }
