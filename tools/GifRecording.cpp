@@ -52,13 +52,11 @@ void MarkUnchanged(const std::uint8_t* before, const std::uint8_t* now, int widt
 std::uint32_t Changed(std::uint32_t values) { return values & ((1u << PALETTE_SIZE) - 1); }
 
 // How one frame is written: its own colours if any, its transparent index, its index per
-// waiting value, and the bits of its codes; a pixel as it was may show `alternative`
-// instead, its own colour where that is in reach of the frame's codes.
+// waiting value, and the bits of its codes.
 struct FrameLayout {
   std::optional<std::vector<GifColorType>> ownColours;
   int transparent = NO_TRANSPARENT_COLOR;
   std::array<GifPixelType, VALUES> index{};
-  std::array<GifPixelType, VALUES> alternative{};
   int bitsPerPixel = 2;
 };
 
@@ -116,16 +114,11 @@ FrameLayout Layout(std::uint32_t values, const DeviceColours& colours, const std
     }
   }
   layout.bitsPerPixel = BitsFor(highest);
-  const int reach = 1 << layout.bitsPerPixel;
   for (int a = 0; a < PALETTE_SIZE; ++a) {
-    const GifPixelType ownIndex = layout.index[a];
-    const bool ownInReach = ownIndex < reach && Find(table, colours[a]) < static_cast<int>(table.size());
-    layout.alternative[a] = ownIndex;
-    layout.index[AS_IT_WAS + a] = leaves ? static_cast<GifPixelType>(layout.transparent) : ownIndex;
-    layout.alternative[AS_IT_WAS + a] = ownInReach ? ownIndex : layout.index[AS_IT_WAS + a];
+    layout.index[AS_IT_WAS + a] = leaves ? static_cast<GifPixelType>(layout.transparent) : layout.index[a];
   }
   if (!inGlobal) {
-    std::vector<GifColorType> entries(static_cast<std::size_t>(reach), GifColorType{0, 0, 0});
+    std::vector<GifColorType> entries(std::size_t{1} << layout.bitsPerPixel, GifColorType{0, 0, 0});
     std::transform(own.begin(), own.end(), entries.begin(), GifColour);
     layout.ownColours = std::move(entries);
   }
@@ -162,49 +155,6 @@ bool PutFrame(GifFileType* gif, const ScreenArea& area, const FrameLayout& layou
 }
 
 }  // namespace
-
-void StringMatcher::Choose(std::vector<GifPixelType>& values, const std::array<GifPixelType, 32>& index,
-                           const std::array<GifPixelType, 32>& alternative, int bitsPerPixel) {
-  // giflib's encoder: the longest string in its table, then a new code for that string
-  // and the next pixel; at 4095 codes it starts again with an empty table.
-  constexpr int MOST_CODES = 4095;
-  const int firstCode = (1 << bitsPerPixel) + 2;
-  ++generation_;
-  int nextCode = firstCode;
-  int current = -1;
-  for (GifPixelType& value : values) {
-    GifPixelType pixel = index[value];
-    const GifPixelType other = alternative[value];
-    if (current < 0) {
-      value = pixel;
-      current = pixel;
-      continue;
-    }
-    auto known = [&](GifPixelType p) {
-      const std::size_t key = static_cast<std::size_t>(current) * INDICES + p;
-      return stamps_[key] == generation_ ? codes_[key] : -1;
-    };
-    int code = known(pixel);
-    if (code < 0 && other != pixel) {
-      code = known(other);
-      if (code >= 0) pixel = other;
-    }
-    value = pixel;
-    if (code >= 0) {
-      current = code;
-      continue;
-    }
-    if (nextCode >= MOST_CODES) {
-      ++generation_;
-      nextCode = firstCode;
-    } else {
-      const std::size_t key = static_cast<std::size_t>(current) * INDICES + pixel;
-      stamps_[key] = generation_;
-      codes_[key] = static_cast<std::int16_t>(nextCode++);
-    }
-    current = pixel;
-  }
-}
 
 GifRecording::GifRecording(const std::string& path, std::size_t waitingPixels)
     : file_(path), mostWaitingPixels_(waitingPixels) {
@@ -256,7 +206,7 @@ void GifRecording::Start() {
 void GifRecording::Put(Frame& frame) {
   if (failed_) return;
   const FrameLayout layout = Layout(frame.values, palettes_[frame.palette], globalColours_, globalSize_);
-  matcher_.Choose(frame.pixels, layout.index, layout.alternative, layout.bitsPerPixel);
+  for (GifPixelType& value : frame.pixels) value = layout.index[value];
   failed_ = !PutFrame(gif_, frame.area, layout, frame.pixels, FrameDelayHundredths(framesPut_));
   ++framesPut_;
 }

@@ -7,8 +7,7 @@
 // size that holds the colours it draws.
 // Each frame after the first stores only the rectangle whose colours changed since the
 // frame before, and in it leaves the pixels that kept their colour transparent, through
-// an index the frame does not draw with, or shows their own colour where that continues
-// the encoder's string; everything else stays from the frames before.
+// an index the frame does not draw with; everything else stays from the frames before.
 // The file is written safely (tools/SafeFile.h): it appears only once Finish() succeeds.
 #include <gif_lib.h>
 
@@ -25,27 +24,6 @@
 // The delay of frame `index` (from 0) in hundredths of a second: 3, 3, 4 over and over,
 // which is exactly ten hundredths per three frames, 30 frames a second.
 inline int FrameDelayHundredths(std::uint64_t index) { return index % 3 == 2 ? 4 : 3; }
-
-// Where a pixel may show either of two indices (as it was: transparent, or its own colour
-// where the frame's table has it), the one that lets the encoder go on with the string it
-// is matching, so that pixels left as they were cost as little as they can.
-class StringMatcher {
- public:
-  StringMatcher() : codes_(CODES * INDICES), stamps_(CODES * INDICES, 0) {}
-  // values[i] becomes index[values[i]] or alternative[values[i]], for a table of
-  // 2^bitsPerPixel entries.
-  void Choose(std::vector<GifPixelType>& values, const std::array<GifPixelType, 32>& index,
-              const std::array<GifPixelType, 32>& alternative, int bitsPerPixel);
-
- private:
-  static constexpr std::size_t CODES = 4096;
-  static constexpr std::size_t INDICES = 32;
-  // The code of string `code` followed by index `i` at [code * INDICES + i], valid where
-  // its stamp is the current generation: a new table is a new generation.
-  std::vector<std::int16_t> codes_;
-  std::vector<std::uint32_t> stamps_;
-  std::uint32_t generation_ = 0;
-};
 
 class GifRecording : public FrameRecorder {
  public:
@@ -99,5 +77,4 @@ class GifRecording : public FrameRecorder {
   DeviceColours previousColours_{};
   PixelGrid previousPixels_{};
   PixelGrid translated_{};
-  StringMatcher matcher_;
 };

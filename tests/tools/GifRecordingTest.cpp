@@ -138,8 +138,10 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
   constexpr int CYCLES = 90;
   RunRunner(CYCLES, "--gif " + Path("whole.gif") + " --dump " + Path("final.dump"));
   RunRunner(CYCLES, "--gif " + Path("eruption.gif") + " --gif-start=eruption");
+  RunRunner(CYCLES, "--gif " + Path("from41.gif") + " --gif-start=41");
   const Playback whole = Play(Path("whole.gif"));
   const Playback eruption = Play(Path("eruption.gif"));
+  const Playback from41 = Play(Path("from41.gif"));
 
   // The painting sampled at 30 a second over its planned time: the steps that may end
   // early are held for their share, the one that is not is planned at its usual work.
@@ -162,15 +164,23 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(whole.frames[painting + cycle - 1] == expected);
     EXPECT_TRUE(eruption.frames[cycle - 1] == expected);
+    if (cycle >= 41) {
+      EXPECT_TRUE(from41.frames[cycle - 41] == expected);
+    }
     std::remove(dump.c_str());
   }
   EXPECT_TRUE(whole.frames.back() == DumpColours(Path("final.dump")));
+  // From cycle 41: that cycle's picture first, then every cycle to the end.
+  ASSERT_EQ(from41.frames.size(), std::size_t{CYCLES - 40});
+  for (std::size_t i = 0; i < from41.frames.size(); ++i) {
+    EXPECT_TRUE(from41.frames[i] == eruption.frames[40 + i]) << "frame " << i;
+  }
   // The calm and the fire's palette together fit the file's colour table: no frame
   // carries colours of its own.
   EXPECT_EQ(std::count(eruption.ownColours.begin(), eruption.ownColours.end(), true), 0);
   EXPECT_EQ(std::count(whole.ownColours.begin(), whole.ownColours.end(), true), 0);
 
-  for (const Playback* playback : {&whole, &eruption}) {
+  for (const Playback* playback : {&whole, &eruption, &from41}) {
     EXPECT_TRUE(playback->loopsForEver);
     long total = 0;
     for (std::size_t i = 0; i < playback->delays.size(); ++i) {
@@ -181,7 +191,9 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
     const double frames = static_cast<double>(playback->delays.size());
     EXPECT_NEAR(static_cast<double>(total), frames * 100 / 30, 1);
   }
-  for (const char* name : {"whole.gif", "eruption.gif", "final.dump", "0.dump"}) std::remove(Path(name).c_str());
+  for (const char* name : {"whole.gif", "eruption.gif", "from41.gif", "final.dump", "0.dump"}) {
+    std::remove(Path(name).c_str());
+  }
 }
 
 TEST_F(GifRecordingTest, EveryRunLeavesAtLeastItsFinalPicture) {
