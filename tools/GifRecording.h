@@ -8,7 +8,7 @@
 // Each frame after the first stores only the rectangle whose colours changed since the
 // frame before, and in it leaves the pixels that kept their colour transparent, through
 // an index the frame does not draw with; everything else stays from the frames before.
-// The file is written safely (tools/SafeFile.h): it appears only once Finish() succeeds.
+// The file is written safely (platform/files/SafeFile.h): it appears only once Finish() succeeds.
 #include <gif_lib.h>
 
 #include <array>
@@ -19,7 +19,7 @@
 #include "platform/Display.h"
 #include "platform/ShownScreen.h"
 #include "platform/headless/RecordingBackend.h"
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 // The delay of frame `index` (from 0) in hundredths of a second: 3, 3, 4 over and over,
 // which is exactly ten hundredths per three frames, 30 frames a second.

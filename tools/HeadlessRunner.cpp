@@ -13,7 +13,7 @@
 #if UGNIKALNIS_GIF
 #include "tools/GifRecording.h"
 #endif
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 #include "tools/RunnerArguments.h"
 
 #if !UGNIKALNIS_GIF

@@ -9,7 +9,7 @@
 
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/PaintingPlan.h"
 #include "platform/Display.h"
 #include "tools/GifRecording.h"
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
