@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/Clock.h"
+
 namespace {
 
 // A placement asked for on the command line, before XSCREENSAVER_WINDOW is consulted.
@@ -35,7 +37,7 @@ std::optional<std::string> Choice(std::string_view option, std::string_view valu
   return std::nullopt;
 }
 
-constexpr std::array<OptionRule, 8> OPTIONS{{
+constexpr std::array<OptionRule, 9> OPTIONS{{
     {"help", false, false,
      [](Parsed& p, std::string_view) -> std::optional<std::string> {
        p.options.showHelp = true;
@@ -75,6 +77,15 @@ constexpr std::array<OptionRule, 8> OPTIONS{{
     {"colours", true, false,
      [](Parsed& p, std::string_view value) {
        return Choice("colours", value, "yes", "no", p.options.coloursMayChange);
+     }},
+    {"clock", true, false,
+     [](Parsed& p, std::string_view value) -> std::optional<std::string> {
+       const auto reading = ParseClockReading(value);
+       if (!reading) {
+         return "option '--clock' takes seconds since midnight, 0 <= S < 86400, not '" + std::string(value) + "'";
+       }
+       p.options.clockReading = *reading;
+       return std::nullopt;
      }},
     {"scale", true, false,
      [](Parsed& p, std::string_view value) -> std::optional<std::string> {
@@ -206,9 +217,12 @@ std::string UsageText(std::string_view programName) {
       "  --scale=whole|fill  always a whole factor (crisp, maybe smaller), or always\n"
       "                        filling the screen's height or width; by default a\n"
       "                        whole factor where it fills 85 % of the screen\n"
+      "  --clock S           paint the landscape of clock reading S (seconds since\n"
+      "                        midnight, as the window's title shows it) again\n"
       "  --help              show this help and exit\n"
       "  --version           show the version and exit\n"
       "\n"
+      "F12 saves the picture as a PNG into the pictures folder.\n"
       "A question whose answer is given is not asked. In an existing window the\n"
       "program is a screen-saver hack: it asks nothing (a real moon and changing\n"
       "colours unless the options say otherwise), starts the eruption with the fire\n"

@@ -27,6 +27,8 @@ struct LaunchOptions {
   std::optional<bool> softMoon;
   std::optional<bool> coloursMayChange;
   ScaleMode scaleMode = ScaleMode::Automatic;  // how the picture fills its window
+  // The clock reading the landscape is painted from, when given (--clock S).
+  std::optional<float> clockReading;
 
   // Drawing into a window someone else owns: the program is a screen-saver hack.
   bool InExistingWindow() const { return placement == Placement::RootWindow || placement == Placement::ExistingWindow; }

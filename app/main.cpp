@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   }
 
   WindowBackend window(options.scaleMode);
+  if (options.clockReading) window.FixClock(*options.clockReading);
   if (const auto failure = window.Open(PlaceFor(options))) {
     std::fprintf(stderr, "ugnikalnis: %s\n", failure->c_str());
     return NO_DISPLAY;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
 #include "platform/linux/ForeignWindow.h"
+#include "platform/linux/PictureSaving.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/WindowIcon.h"
@@ -26,6 +28,8 @@ constexpr double IDLE_WAIT_SECONDS = 0.1;
 constexpr double CLOCK_WATCH_SECONDS = 0.01;
 // The failure screen is readable before a key may dismiss it.
 constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
+// How long the title says a picture was saved.
+constexpr double SAVED_NOTE_SECONDS = 2.0;
 
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -206,6 +210,11 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
+      // F12 keeps the picture; it is no key of the picture's, and held down it saves once.
+      if (event.key.keysym.sym == SDLK_F12) {
+        if (!event.key.repeat && !foreign_) SavePictureShown();
+        break;
+      }
       switch (translator_.KeyDown(event.key.keysym, Now(), *keys_)) {
         case WindowControl::ToggleFullScreen: ToggleFullScreen(); break;
         case WindowControl::Break: ++breakRequests_; break;
@@ -222,6 +231,10 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
+    savedNoteUntil_ = -1;
+    ShowTitle();
+  }
   if (closeRequested_ || EndRequested() || ForeignWindowLost()) throw ProgramEnded{};
   breakRequests_ += TakeInterruptRequests();
   if (breakRequests_ > 0) {
@@ -361,6 +374,8 @@ void WindowBackend::IdleForKey() {
   if (keys_->Empty()) WaitForEvents(IDLE_WAIT_SECONDS);
 }
 
+void WindowBackend::FixClock(float reading) { fixedReadings_ = ClockReadingsBeforeSeed(reading); }
+
 float WindowBackend::SecondsSinceMidnight(bool waiting) {
   if (waiting) {
     PresentWhenChanged();
@@ -368,12 +383,38 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   } else {
     PumpEvents();
   }
+  if (fixedReadings_) {
+    // The pause's first reading stays until a real second has passed, then the readings
+    // the runner's clock gives follow, the last of them for ever after.
+    const bool pauseWaits = fixedReadingsTaken_ == 1 && Now() - firstFixedReadingAt_ <= 1.0;
+    if (fixedReadingsTaken_ == 0) firstFixedReadingAt_ = Now();
+    if (!pauseWaits && fixedReadingsTaken_ < fixedReadings_->size()) ++fixedReadingsTaken_;
+    lastReading_ = (*fixedReadings_)[pauseWaits ? 0 : fixedReadingsTaken_ - 1];
+    return lastReading_;
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  return SecondsFromTimeOfDay(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                              static_cast<int>(now.tv_nsec / 10'000'000));
+  lastReading_ = SecondsFromTimeOfDay(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                                      static_cast<int>(now.tv_nsec / 10'000'000));
+  return lastReading_;
+}
+
+void WindowBackend::SavePictureShown() {
+  const SavedPicture saved = SavePicture(*display_, readingInUse_);
+  if (!saved.saved) {
+    // The picture goes on; only this one is not kept.
+    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
+                 saved.path.c_str(), saved.reason.c_str());
+    return;
+  }
+  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+  ShowTitle();
+}
+
+void WindowBackend::ShowTitle() {
+  if (!foreign_ && window_) SDL_SetWindowTitle(window_, TitleWithReading(readingInUse_, savedNoteUntil_ >= 0).c_str());
 }
 
 void WindowBackend::ShortPause() {
@@ -382,6 +423,10 @@ void WindowBackend::ShortPause() {
 }
 
 void WindowBackend::PaintingStepBegins(const StepPlan& step) {
+  if (!readingInUse_) {
+    readingInUse_ = lastReading_;
+    ShowTitle();
+  }
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
   SleepUntil(hold);

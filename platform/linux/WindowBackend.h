@@ -46,6 +46,10 @@ class WindowBackend : public Backend {
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
+  // The clock reads as the runner's --clock `reading` makes it read (ClockReadingsBeforeSeed),
+  // so the landscape is the runner's; the reading before the seed is held until the pause
+  // has waited its real second.
+  void FixClock(float reading);
   // Opens the window (or takes the existing one); on failure the reason, in one line.
   std::optional<std::string> Open(WindowPlace place = {});
   // The picture disappears. Safe to call more than once.
@@ -84,6 +88,9 @@ class WindowBackend : public Backend {
   void PresentWhenChanged();
   void ToggleFullScreen();
   void ShowCursorForMode();
+  // F12: the picture as it stands into the pictures folder; the title notes it.
+  void SavePictureShown();
+  void ShowTitle();
 
   // Creates the program's own window, full screen or centred at a whole scale.
   bool CreateOwnWindow(bool fullScreen);
@@ -119,6 +126,15 @@ class WindowBackend : public Backend {
   Phase phase_ = Phase::Unpaced;
   PaintingPacer paintingPacer_;
   EruptionPacer eruptionPacer_;
+
+  // The fixed readings and how many were taken; when the first was.
+  std::optional<std::array<float, 3>> fixedReadings_;
+  std::size_t fixedReadingsTaken_ = 0;
+  double firstFixedReadingAt_ = 0;
+  float lastReading_ = 0;
+  // The reading the landscape was seeded with: the last one before the painting began.
+  std::optional<float> readingInUse_;
+  double savedNoteUntil_ = -1;  // the title says "saved" until then
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
