@@ -18,6 +18,7 @@
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/WindowIcon.h"
+#include "platform/linux/X11Title.h"
 
 namespace {
 
@@ -414,7 +415,7 @@ void WindowBackend::SavePictureShown() {
 }
 
 void WindowBackend::ShowTitle() {
-  if (!foreign_ && window_) SDL_SetWindowTitle(window_, TitleWithReading(readingInUse_, savedNoteUntil_ >= 0).c_str());
+  if (!foreign_ && window_) ::ShowTitle(window_, TitleWithReading(readingInUse_, savedNoteUntil_ >= 0));
 }
 
 void WindowBackend::ShortPause() {
