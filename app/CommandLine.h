@@ -14,24 +14,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ScreenFit.h"
+#include "app/RunOptions.h"
 
-enum class Placement { FullScreen, Window, RootWindow, ExistingWindow };
-
-struct LaunchOptions {
+// The run, and whether only the help or the version is asked for.
+struct LaunchOptions : RunOptions {
   bool showHelp = false;
   bool showVersion = false;
-  Placement placement = Placement::FullScreen;
-  std::uint32_t windowId = 0;  // for ExistingWindow
-  // The answers to the two questions, when given; a given answer is not asked.
-  std::optional<bool> softMoon;
-  std::optional<bool> coloursMayChange;
-  ScaleMode scaleMode = ScaleMode::Automatic;  // how the picture fills its window
-  // The clock reading the landscape is painted from, when given (--clock S).
-  std::optional<float> clockReading;
-
-  // Drawing into a window someone else owns: the program is a screen-saver hack.
-  bool InExistingWindow() const { return placement == Placement::RootWindow || placement == Placement::ExistingWindow; }
 };
 
 // `saverWindow` is the value of XSCREENSAVER_WINDOW, or null when it is not set.

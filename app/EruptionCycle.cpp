@@ -7,6 +7,6 @@
 void RunCycle(Services& services, EruptionState& state, EruptionSettings& settings) {
   RunFrames(services, state, settings);
   services.backend.BeforeCycleKeyRead(state.cyclesRun);
-  HandleKey(services, state, settings);
+  HandleKey(services, settings);
   services.backend.AfterCycleKeyRead(state.cyclesRun);
 }

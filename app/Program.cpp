@@ -49,15 +49,13 @@ void Program::AskQuestions() {
   Display& display = services.display;
   display.SetGraphicsMode();
   display.ClearScreen();
-  smoothMoon = AnsweredNo(startSettings.softMoon, "Ar tikras menulis?(t/n)") ? 1 : 0;
-  const std::optional<bool> coloursStay =
-      startSettings.coloursMayChange ? std::optional<bool>(!*startSettings.coloursMayChange) : std::nullopt;
-  settings.changeColours = AnsweredNo(coloursStay, "Ar spavas keisti?(t/n)") ? 0 : 1;
-  services.backend.QuestionsAnswered();
+  // An answer given beforehand stands, and its question is not asked.
+  const StartSettings& given = startSettings;
+  smoothMoon = given.softMoon ? *given.softMoon : AskedNo("Ar tikras menulis?(t/n)");
+  settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo("Ar spavas keisti?(t/n)");
 }
 
-bool Program::AnsweredNo(std::optional<bool> givenNo, std::string_view question) {
-  if (givenNo) return *givenNo;
+bool Program::AskedNo(std::string_view question) {
   services.display.PrintLine(question);
   return IsNo(AwaitAnswer(services.keyboard));
 }

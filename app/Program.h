@@ -35,12 +35,11 @@ class Program {
 
   Services services;
   StartSettings startSettings;
-  float smoothMoon = 0;  // 1: the first answer was n or N, and the moon is softened
+  bool smoothMoon = false;  // the first answer was n or N, and the moon is softened
   EruptionSettings settings;
   EruptionState eruption;
 
  private:
-  // Whether the answer is no: the one given beforehand, or else the key typed to the
-  // question, which is shown.
-  bool AnsweredNo(std::optional<bool> givenNo, std::string_view question);
+  // Shows the question and whether the key typed to it means no.
+  bool AskedNo(std::string_view question);
 };

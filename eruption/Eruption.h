@@ -6,5 +6,6 @@
 
 struct Services;
 
-// Frames for particles 1..50, then counts the cycle in cyclesRun.
+// Frames for particles 1..50, then counts the cycle in cyclesRun. Defined beside the frame
+// (FrameStep.cpp), whose working values stay in locals for the whole cycle.
 void RunFrames(Services& services, EruptionState& state, const EruptionSettings& settings);

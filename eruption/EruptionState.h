@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Keyboard.h"
-
 inline constexpr std::int16_t PARTICLE_COUNT = 50;      // particles animated, one frame each per cycle
 inline constexpr std::int16_t LAUNCH_TABLE_SIZE = 150;  // entries the fill launches
 inline constexpr std::int16_t SMOKE_RING_SIZE = 1550;   // 31 cycles of 50 frames
@@ -19,8 +17,6 @@ struct EruptionState {
   std::array<float, LAUNCH_TABLE_SIZE + 1> age{};      // a whole multiple of 3
 
   // Frame.
-  float dotSpan = 0;
-  float ashColour = 0;
   float particleColour = 0;  // never reset: carries over where no age rule applies
   float particleX = 0;
   float particleY = 0;
@@ -30,9 +26,6 @@ struct EruptionState {
   std::array<float, SMOKE_RING_SIZE + 1> ringY{};
   std::int16_t ringSlot = 0;  // 1..1550 from the first frame on
   float ringColour = 0;
-
-  // Key commands.
-  KeyString keyPressed;
 
   std::uint64_t framesStepped = 0;  // frames run since the eruption began
   std::uint64_t cyclesRun = 0;      // cycles whose 50 frames have all run

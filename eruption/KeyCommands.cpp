@@ -10,25 +10,25 @@ constexpr ColourIndex CREDIT_COLOUR = 4;
 
 }  // namespace
 
-void HandleKey(Services& services, EruptionState& state, EruptionSettings& settings) {
-  state.keyPressed = services.keyboard.PollKey();
-  if (state.keyPressed.Empty()) return;
+void HandleKey(Services& services, EruptionSettings& settings) {
+  const KeyString keyPressed = services.keyboard.PollKey();
+  if (keyPressed.Empty()) return;
 
-  if (settings.changeColours == 1 && state.keyPressed == KeyString::Character('z')) {
-    settings.fireSwitch = -settings.fireSwitch;
-    if (settings.fireSwitch > 0) {
+  if (settings.changeColours && keyPressed == KeyString::Character('z')) {
+    settings.fireSwitch = !settings.fireSwitch;
+    if (settings.fireSwitch) {
       SetPaletteFire(services.display);
     } else {
       SetPaletteCalm(services.display);
     }
   }
-  if (state.keyPressed == KeyString::Character('x')) settings.smokeSwitch = -settings.smokeSwitch;
-  if (state.keyPressed == KeyString::Character('?')) {
+  if (keyPressed == KeyString::Character('x')) settings.smokeSwitch = !settings.smokeSwitch;
+  if (keyPressed == KeyString::Character('?')) {
     services.display.ClearScreen();
     services.display.SetTextColour(CREDIT_COLOUR);
     services.display.PrintLine(CREDIT_LINE);
     services.keyboard.WaitKey();  // any key ends, and which one does not matter
     EndProgram();
   }
-  if (state.keyPressed == KeyString::Character(KEY_ESCAPE)) EndProgram();
+  if (keyPressed == KeyString::Character(KEY_ESCAPE)) EndProgram();
 }

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "eruption/EruptionSettings.h"
-#include "eruption/EruptionState.h"
 
 struct Services;
 
 inline constexpr std::string_view CREDIT_LINE = "Ugnikalnis: naktinis issiverzimas. Aciu, kad ziurejote!";
 
 // Reads at most one key without waiting; returns unless the key ends the program.
-void HandleKey(Services& services, EruptionState& state, EruptionSettings& settings);
+void HandleKey(Services& services, EruptionSettings& settings);

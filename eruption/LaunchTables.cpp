@@ -14,16 +14,6 @@ float LaunchSpeedY(std::int16_t n, float r) {
   return static_cast<float>(-std::fabs(Angles().sine[n] * (static_cast<long double>(r) * 2 + 1)));
 }
 
-void LaunchParticle(RandomSource& random, EruptionState& state, std::int16_t n, bool speedFirst) {
-  if (speedFirst) {
-    state.speedY[n] = LaunchSpeedY(n, random.Next());
-    state.offsetX[n] = LaunchOffsetX(n, random.Next());
-  } else {
-    state.offsetX[n] = LaunchOffsetX(n, random.Next());
-    state.speedY[n] = LaunchSpeedY(n, random.Next());
-  }
-}
-
 void FillLaunchTables(Services& services, EruptionState& state) {
   // Entries 51..150 are never animated; their launches matter only through the random
   // numbers they use up.

@@ -27,11 +27,7 @@ void DrawGround(Services& services) {
       const std::size_t rows = topRow <= 450 ? static_cast<std::size_t>(451 - topRow) : 0;
       random.NextBlock(std::span(numbers).first(rows));
       TextureColours(groundColumn, topRow, std::span(numbers).first(rows), std::span(colours).first(rows));
-      display.SetPixelRun(rows, [&](auto& pixels) {
-        for (std::size_t i = 0; i < rows; ++i) {
-          pixels.Set(groundColumn, static_cast<std::int16_t>(topRow + static_cast<int>(i)), colours[i]);
-        }
-      });
+      display.SetPixelsDownColumn(groundColumn, topRow, std::span(colours).first(rows));
     }
   });
   SmoothRegion(services, GROUND_SMOOTHING);

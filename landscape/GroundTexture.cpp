@@ -36,8 +36,9 @@ constexpr std::size_t BATCH = 64;
 }  // namespace
 
 // Where the processor has them, four rows at a time in 256-bit registers instead of two:
-// the same operations on each row, so the same results.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// the same operations on each row, so the same results. A build that cannot have its
+// clones chosen before main (the thread sanitizer's) defines UGNIKALNIS_NO_PROCESSOR_CLONES.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(UGNIKALNIS_NO_PROCESSOR_CLONES)
 #define ROWS_AT_ONCE_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
 #else
 #define ROWS_AT_ONCE_WHERE_AVAILABLE

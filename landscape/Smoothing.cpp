@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "landscape/RegionCopy.h"
 #include "landscape/SmoothedAttribute.h"
-#include "platform/Numbers.h"
+#include "platform/PolledRow.h"
 #include "platform/Services.h"
 
 namespace {
@@ -19,189 +20,251 @@ constexpr std::string_view HINT_TEXT = "'z'-ugnis, 'x'-tirsti dumai";
 constexpr std::string_view HINT_BLANK = "                            ";
 static_assert(HINT_BLANK.size() == HINT_TEXT.size() + 1);
 
-// One row of the filter. Everything a value needs except the value written just before it
-// is known before the row starts: the row above was finished earlier in the pass, the row
-// below is not touched until later, and in the row itself only columns left of the value
-// have been written. So the samples are read once for the whole row, before it, and
-// the only serial step left is adding the previous value where the in-place rule makes it
-// a sample: always as the left neighbour at step 1, as the written right neighbour at
-// step 2, and at step 1 with a right neighbour also as the centre, twice.
-class RowFilter {
+// The filter a pass at a time, worked out ahead on a copy of the rectangle and the pixels
+// around it, then written row by row in the program's order. Reading has no effect and
+// nothing but these writes changes the screen meanwhile, so the copy reads exactly what the
+// screen would, and a key that ends the program leaves exactly the pixels written before
+// the poll that saw it.
+//
+// In the order the program writes, a value's samples are the row below, the pixel itself
+// and its right neighbour as the previous pass left them, untouched until the value is
+// written; the row above as this pass leaves it; and the left neighbour, which is the value
+// written just before it (for the row's first value, the pixel as it is). The first six are
+// summed for the whole rectangle before the pass, in plain loops that become vector code.
+// The rest is serial from value to value, so two rows go at once, the second one value
+// behind the first, which has then worked out the three pixels it reads: the two chains
+// overlap instead of each waiting for the other. (More rows at once run out of registers.)
+//
+// Pixels are held one above what the screen holds (0 off the screen, 16 for 15), so that
+// they and every sum of them fit in a byte, and ten of them sum to the index of the
+// filter's table.
+class PassFilter {
  public:
-  RowFilter(const SmoothingPasses& smoothing, const SmoothedAttributes& attributes)
+  PassFilter(const SmoothingPasses& smoothing, const Display& display)
       : xFirst_(smoothing.xFirst),
-        xStep_(smoothing.xStep),
-        leftIsPrevious_(PreviousValueWeight(smoothing) >= 1),
-        centreIsPrevious_(PreviousValueWeight(smoothing) == 3),
-        above_(SampledColumns(smoothing)),
-        level_(above_.size()),
-        below_(above_.size()),
+        step_(static_cast<std::size_t>(smoothing.xStep)),
         values_(ValuesPerRow(smoothing)),
-        attributes_(attributes) {}
-
-  // The row's new values, in the order they are written.
-  const std::vector<std::int16_t>& Compute(const Display& display, int y) {
-    ReadRow(display, y - 1, above_);
-    ReadRow(display, y, level_);
-    ReadRow(display, y + 1, below_);
-    // The first value of a row has no previous one: its samples are all as read.
-    int sum = FixedSamples(1);
-    if (centreIsPrevious_) sum += 2 * level_[1];
-    if (leftIsPrevious_) sum += level_[0];
-    values_[0] = attributes_.For(sum);
-    if (centreIsPrevious_) {
-      FollowRow<3>();
-    } else if (leftIsPrevious_) {
-      FollowRow<1>();
-    } else {
-      FollowRow<0>();
+        rows_(static_cast<std::size_t>(smoothing.yLast - smoothing.yFirst + 1)),
+        columns_((values_ - 1) * step_ + 3),
+        attributes_(smoothing.divisor),
+        fixedOffset_(static_cast<std::ptrdiff_t>((rows_ + 2) * columns_)),
+        cells_(new std::uint8_t[2 * (rows_ + 2) * columns_]),
+        lead_(columns_),
+        written_(values_) {
+    // Buffer column k is screen column xFirst - 1 + k, and row r is screen row yFirst - 1 + r.
+    const int firstColumn = xFirst_ - 1;
+    shownColumns_ = static_cast<std::size_t>(std::min(SCREEN_WIDTH - firstColumn, static_cast<int>(columns_)));
+    const std::size_t firstShown = firstColumn < 0 ? 1 : 0;
+    std::memset(cells_.get(), OFF_SCREEN, (rows_ + 2) * columns_);
+    for (std::size_t r = 0; r < rows_ + 2; ++r) {
+      const int y = smoothing.yFirst - 1 + static_cast<int>(r);
+      if (y < 0 || y >= SCREEN_HEIGHT) continue;
+      const std::uint8_t* const screen = display.Pixels().data() + y * SCREEN_WIDTH + firstColumn;
+      std::uint8_t* const row = Pixels(r);
+      for (std::size_t k = firstShown; k < shownColumns_; ++k) row[k] = static_cast<std::uint8_t>(screen[k] + 1);
     }
-    return values_;
+    for (int sum = LOWEST_SAMPLE_SUM; sum <= HIGHEST_SAMPLE_SUM; ++sum) {
+      const auto held = static_cast<std::uint8_t>(attributes_.For(sum) + 1);
+      held_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = held;
+      heldPairs_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = static_cast<std::uint16_t>(held * 0x0101u);
+    }
+    // The values whose writes all land on the screen: all but, at most, the last.
+    plainValues_ = 0;
+    while (plainValues_ < values_ && 1 + plainValues_ * step_ + (step_ - 1) < shownColumns_) ++plainValues_;
   }
+
+  // Works the next pass out; Written(r) then gives row r's values (from 1) in the order
+  // they are written.
+  void Pass() {
+    SumFixedSamples();
+    if (step_ == 1) {
+      Rows<1>();
+    } else {
+      Rows<2>();
+    }
+  }
+  std::span<const std::int16_t> Written(std::size_t r) {
+    // A value written off the screen left no pixel here, but then its value draws nothing.
+    if (step_ == 1) {
+      WrittenValues<1>(r);
+    } else {
+      WrittenValues<2>(r);
+    }
+    return written_;
+  }
+  std::size_t RowCount() const { return rows_; }
 
  private:
-  // The samples of the value at buffer column x that do not depend on the value before it.
-  int FixedSamples(std::size_t x) const {
-    int sum = above_[x - 1] + below_[x - 1] + above_[x] + below_[x] + above_[x + 1] + below_[x + 1] + level_[x + 1];
-    if (!centreIsPrevious_) sum += 2 * level_[x];
-    if (!leftIsPrevious_) sum += level_[x - 1];
-    return sum;
+  static constexpr std::uint8_t OFF_SCREEN = 0;  // -1, held one above
+  static constexpr std::size_t ROWS_AT_ONCE = 2;
+
+  template <std::size_t STEP>
+  void WrittenValues(std::size_t r) {
+    const std::uint8_t* const row = Pixels(r) + 1;
+    std::int16_t* const written = written_.data();
+    for (std::size_t i = 0; i < values_; ++i) written[i] = static_cast<std::int16_t>(row[i * STEP] - 1);
   }
 
-  // The values after the first, the previous one counted `previousWeight` times. One loop
-  // and a constant weight keep the chain from value to value down to an add and a load;
-  // the fixed samples are summed beside it. Where the previous value was written off the
-  // screen (left of it), its pixel still reads -1.
-  template <int previousWeight>
-  void FollowRow() {
-    const std::size_t step = static_cast<std::size_t>(xStep_);
-    int previous = values_[0];
-    for (std::size_t i = 1; i < values_.size(); ++i) {
-      const int column = xFirst_ + static_cast<int>(i * step);
-      int sum = FixedSamples(1 + i * step);
-      if constexpr (previousWeight == 3) {
-        sum += (column > 0 ? previous : -1) + 2 * (column >= 0 ? previous : -1);
-      } else if constexpr (previousWeight == 1) {
-        sum += column > 0 ? previous : -1;
+  // The fixed sums lie one block after the pixels, so that one pointer reaches both.
+  std::uint8_t* Pixels(std::size_t r) { return cells_.get() + r * columns_; }
+  std::uint8_t* Fixed(std::size_t r) { return Pixels(r) + fixedOffset_; }
+
+  // The row below, the pixel twice and its right neighbour, for every column of every row:
+  // at step 2 that is twice the sums needed, which costs less than picking the columns out.
+  void SumFixedSamples() {
+    const std::size_t columns = columns_;
+    for (std::size_t r = 1; r <= rows_; ++r) {
+      const std::uint8_t* const level = Pixels(r);
+      const std::uint8_t* const below = Pixels(r + 1);
+      std::uint8_t* const fixed = Fixed(r);
+      for (std::size_t k = 1; k + 1 < columns; ++k) {
+        fixed[k] = static_cast<std::uint8_t>(below[k - 1] + below[k] + below[k + 1] + 2 * level[k] + level[k + 1]);
       }
-      previous = attributes_.For(sum);
-      values_[i] = static_cast<std::int16_t>(previous);
     }
   }
 
-  // Columns xFirst - 1 onwards of one row as the screen reads them, -1 off the screen.
-  // Coordinates beyond 16 bits wrap as the screen's do, which lands them off it as well.
-  void ReadRow(const Display& display, int y, std::vector<int>& row) const {
-    const int first = xFirst_ - 1;
-    const int end = first + static_cast<int>(row.size());
-    if (y < 0 || y >= SCREEN_HEIGHT || end <= 0 || first >= SCREEN_WIDTH) {
-      std::fill(row.begin(), row.end(), -1);
-      return;
+  template <std::size_t STEP>
+  void Rows() {
+    std::size_t r = 1;
+    for (; r + ROWS_AT_ONCE <= rows_ + 1; r += ROWS_AT_ONCE) RowsAtOnce<STEP, ROWS_AT_ONCE>(r);
+    for (; r <= rows_; ++r) RowsAtOnce<STEP, 1>(r);
+  }
+
+  // Value i of row r, whatever its place: the first of its row reads its left neighbour as
+  // it is, and a write off the screen draws nothing, so that pixel still reads -1.
+  template <std::size_t STEP>
+  int AnyValue(std::size_t r, std::size_t i, int previous) {
+    const std::size_t k = 1 + i * STEP;
+    std::uint8_t* const row = Pixels(r);
+    const std::uint8_t* const above = Pixels(r - 1);
+    const int left = i == 0 ? row[0] : previous + 1;
+    const int value = attributes_.For(Fixed(r)[k] + above[k - 1] + above[k] + above[k + 1] + left - 10);
+    if (k < shownColumns_) row[k] = static_cast<std::uint8_t>(value + 1);
+    if (STEP == 2 && k + 1 < shownColumns_) row[k + 1] = static_cast<std::uint8_t>(value + 1);
+    return value;
+  }
+
+  // ROWS rows from r on, row r + g working out value j - g at step j. From step ROWS on
+  // every row is past its first value, and up to the first value written off the screen
+  // none needs a test.
+  template <std::size_t STEP, std::size_t ROWS>
+  void RowsAtOnce(std::size_t r) {
+    std::array<int, ROWS> previous{};
+    std::size_t j = 0;
+    auto anySteps = [&](std::size_t until) {
+      for (; j < until; ++j) {
+        for (std::size_t g = 0; g < ROWS; ++g) {
+          if (j >= g && j - g < values_) previous[g] = AnyValue<STEP>(r + g, j - g, previous[g]);
+        }
+      }
+    };
+    const std::size_t plainFrom = ROWS;
+    const std::size_t plainTo = plainValues_;
+    if (plainFrom < plainTo) {
+      anySteps(plainFrom);
+      // The first row's row above is finished: its three samples join the sums ahead. Each
+      // later row reads the row above from the values that row has just worked out, kept in
+      // registers: at step 1 its values one before, at and one after this one's column, at
+      // step 2 the one before (its right neighbour) and the one at it (itself and its right
+      // neighbour). Each row's pointer is at its value's pixel, the fixed sums one block on.
+      std::uint8_t* const lead = lead_.data();
+      {
+        const std::uint8_t* const above = Pixels(r - 1);
+        const std::uint8_t* const fixed = Fixed(r);
+        for (std::size_t k = 1; k + 1 < columns_; ++k) {
+          lead[k] = static_cast<std::uint8_t>(fixed[k] + above[k - 1] + above[k] + above[k + 1]);
+        }
+      }
+      // Everything is held one above here, values too: ten samples so held sum to the index
+      // of the table of values held one above, with nothing to add or take away.
+      const std::uint8_t* const held = held_.data();
+      const std::ptrdiff_t fixedOffset = fixedOffset_;
+      const std::uint8_t* firstSums = lead + 1 + j * STEP;
+      auto lane = [&](std::size_t g) { return Pixels(r + g) + 1 + (j - g) * STEP; };
+      // Row g's value two before the one it works out next, as the row below reads it.
+      auto twoBefore = [&](std::size_t g) { return Pixels(r + g)[(j - g - 1) * STEP]; };
+      // At step 2 a value and its right neighbour in one store, looked up beside the value.
+      const std::uint16_t* const heldPairs = heldPairs_.data();
+      auto put = [heldPairs](std::uint8_t*& at, std::size_t index, std::size_t value) {
+        if constexpr (STEP == 2) {
+          std::memcpy(at, heldPairs + index, sizeof(std::uint16_t));
+        } else {
+          *at = static_cast<std::uint8_t>(value);
+        }
+        at += STEP;
+      };
+      if constexpr (ROWS == 2) {
+        std::uint8_t *q0 = lane(0), *q1 = lane(1);
+        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1), p1 = static_cast<std::size_t>(previous[1] + 1);
+        std::size_t pp0 = twoBefore(0);
+#pragma GCC unroll 2
+        for (; j < plainTo; ++j) {
+          const std::size_t i0 = *firstSums + p0;
+          const std::size_t n0 = held[i0];
+          std::size_t i1 = 0;
+          if constexpr (STEP == 1) {
+            i1 = q1[fixedOffset] + pp0 + p0 + n0 + p1;
+          } else {
+            i1 = q1[fixedOffset] + pp0 + 2 * p0 + p1;
+          }
+          const std::size_t n1 = held[i1];
+          put(q0, i0, n0);
+          put(q1, i1, n1);
+          firstSums += STEP;
+          pp0 = p0;
+          p0 = n0;
+          p1 = n1;
+        }
+        previous = {static_cast<int>(p0) - 1, static_cast<int>(p1) - 1};
+      } else {
+        static_assert(ROWS == 1);
+        std::uint8_t* q0 = lane(0);
+        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1);
+        for (; j < plainTo; ++j, firstSums += STEP) {
+          const std::size_t i0 = *firstSums + p0;
+          const std::size_t n0 = held[i0];
+          put(q0, i0, n0);
+          p0 = n0;
+        }
+        previous[0] = static_cast<int>(p0) - 1;
+      }
     }
-    const int from = std::max(first, 0);
-    const int to = std::min(end, SCREEN_WIDTH);
-    std::fill(row.begin(), row.begin() + (from - first), -1);
-    std::fill(row.begin() + (to - first), row.end(), -1);
-    const std::uint8_t* pixels = display.Pixels().data() + y * SCREEN_WIDTH;
-    for (int x = from; x < to; ++x) row[static_cast<std::size_t>(x - first)] = pixels[x];
+    anySteps(values_ + ROWS - 1);
   }
 
   int xFirst_;
-  int xStep_;
-  bool leftIsPrevious_;
-  bool centreIsPrevious_;
-  std::vector<int> above_, level_, below_;
-  std::vector<std::int16_t> values_;
-  const SmoothedAttributes& attributes_;
+  std::size_t step_;
+  std::size_t values_;  // per row
+  std::size_t rows_;
+  std::size_t columns_;
+  SmoothedAttributes attributes_;
+  std::array<std::uint8_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> held_{};  // the values held one above
+  std::array<std::uint16_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> heldPairs_{};  // and twice, for a pair
+  std::ptrdiff_t fixedOffset_;
+  // Rows yFirst - 1 .. yLast + 1 of pixels, then as many of fixed sums. Left as allocated
+  // but for the pixels: every fixed sum is written before it is read.
+  std::unique_ptr<std::uint8_t[]> cells_;
+  std::vector<std::uint8_t> lead_;     // the sums ahead of the first row of those worked out at once
+  std::vector<std::int16_t> written_;  // one row
+  std::size_t shownColumns_ = 0;       // buffer columns before the screen's right edge
+  std::size_t plainValues_ = 0;
 };
-
-// After the region's first value, the rest of it at once when nothing can happen before
-// its last write: the backend is not due and no key can come for any of the polls. Only
-// the region's last state is then seen, and the work and polls are noted as made.
-bool SmoothRestAtOnce(Services& services, const SmoothingPasses& smoothing, const SmoothedAttributes& attributes) {
-  if (!RegionCopy::Suits(smoothing)) return false;
-  const std::uint64_t writesPerValue = smoothing.writeRightNeighbour ? 2 : 1;
-  const auto rows = static_cast<std::uint64_t>(smoothing.yLast - smoothing.yFirst + 1);
-  const std::uint64_t perRow = ValuesPerRow(smoothing);
-  const std::uint64_t values = static_cast<std::uint64_t>(smoothing.passes) * rows * perRow - 1;
-  Activity& activity = services.activity;
-  if (values == 0 || !activity.QuietFor(values * writesPerValue) || !services.keyboard.KeyPollsWouldBeEmpty(values)) {
-    return false;
-  }
-  RegionCopy copy(smoothing, services.display, attributes);
-  copy.SmoothAfterFirstValue();
-  std::uint64_t written = 0;
-  for (int y = smoothing.yFirst; y <= smoothing.yLast; ++y) {
-    // With one pass the first value is already the last one written there.
-    const std::size_t first = smoothing.passes == 1 && y == smoothing.yFirst ? 1 : 0;
-    const std::span<const std::int16_t> last = copy.FinalValues(y, first);
-    services.display.SetPixelsAlongRow(smoothing.xFirst + static_cast<int>(first) * smoothing.xStep,
-                                       static_cast<std::int16_t>(y), smoothing.xStep, last,
-                                       smoothing.writeRightNeighbour);
-    written += last.size() * writesPerValue;
-  }
-  activity.NoteQuietWork(values * writesPerValue - written);
-  const std::uint64_t writesAfterLastPoll = smoothing.keyPoll == KeyPollPoint::BEFORE_WRITE ? writesPerValue : 0;
-  services.keyboard.SkipEmptyPolls(activity.Work() - writesAfterLastPoll);
-  return true;
-}
 
 }  // namespace
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
-  // Held in locals so that the loops keep them in registers whatever the writes alias.
-  const std::int16_t xFirst = smoothing.xFirst, xLast = smoothing.xLast, xStep = smoothing.xStep;
-  const std::int16_t yFirst = smoothing.yFirst, yLast = smoothing.yLast, passes = smoothing.passes;
-  const bool writeRightNeighbour = smoothing.writeRightNeighbour;
-  const KeyPollPoint keyPoll = smoothing.keyPoll;
-  // A step below 1 would never reach the last column.
-  if (xStep < 1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SmoothRegion");
-  if (xLast < xFirst) return;
-  Display& display = services.display;
-  Keyboard& keyboard = services.keyboard;
-  Activity& activity = services.activity;
-  const std::uint64_t writesPerValue = writeRightNeighbour ? 2 : 1;
-  const std::uint64_t writesAfterLastPoll = keyPoll == KeyPollPoint::BEFORE_WRITE ? writesPerValue : 0;
-  auto pollAndWrite = [&](int column, std::int16_t y, std::int16_t newColour) {
-    const auto x = static_cast<std::int16_t>(column);
-    if (keyPoll == KeyPollPoint::BEFORE_WRITE) EndProgramOnKey(keyboard);
-    display.SetPixel(x, y, newColour);
-    if (writeRightNeighbour) display.SetPixel(static_cast<std::int16_t>(x + 1), y, newColour);
-    if (keyPoll == KeyPollPoint::AFTER_WRITE) EndProgramOnKey(keyboard);
-  };
-  const SmoothedAttributes attributes(smoothing.divisor);
-  RowFilter filter(smoothing, attributes);
-  // The region's first poll may follow a poll with nothing drawn between, which counts as
-  // waiting; every later one follows a write.
-  bool firstOfRegion = true;
-  for (std::int16_t pass = 1; pass <= passes; ++pass) {
-    for (std::int16_t y = yFirst; y <= yLast; ++y) {
-      // Reading has no effect, so the whole row can be worked out before its first write;
-      // the writes and polls then follow in the program's order, and a key seen after
-      // any of them ends the program with exactly the pixels written so far.
-      std::span<const std::int16_t> values = filter.Compute(display, y);
-      // Added in 32 bits so that a last column near 32767 cannot wrap round.
-      int column = xFirst;
-      if (firstOfRegion) {
-        pollAndWrite(column, y, values.front());
-        values = values.subspan(1);
-        column += xStep;
-        firstOfRegion = false;
-        if (SmoothRestAtOnce(services, smoothing, attributes)) return;
-      }
-      if (values.empty()) continue;
-      // With the backend not due before the row's last write, no key waiting and none to
-      // be typed before any of the row's polls, nothing can happen between the writes:
-      // every poll would find the queue empty.
-      if (activity.QuietFor(values.size() * writesPerValue) && keyboard.KeyPollsWouldBeEmpty(values.size())) {
-        display.SetPixelsAlongRow(column, y, xStep, values, writeRightNeighbour);
-        keyboard.SkipEmptyPolls(activity.Work() - writesAfterLastPoll);
-        continue;
-      }
-      for (const std::int16_t newColour : values) {
-        pollAndWrite(column, y, newColour);
-        column += xStep;
-      }
+  if (!FilterTakes(smoothing)) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "SmoothRegion");
+  PassFilter filter(smoothing, services.display);
+  PolledRow row = {.x = smoothing.xFirst,
+                   .y = smoothing.yFirst,
+                   .step = smoothing.xStep,
+                   .pairs = smoothing.writeRightNeighbour,
+                   .poll = smoothing.keyPoll};
+  for (int pass = 1; pass <= smoothing.passes; ++pass) {
+    filter.Pass();
+    for (std::size_t r = 1; r <= filter.RowCount(); ++r) {
+      row.y = static_cast<std::int16_t>(smoothing.yFirst - 1 + static_cast<int>(r));
+      if (!WriteRowPolling(services, row, filter.Written(r)).Empty()) EndProgram();
     }
   }
 }

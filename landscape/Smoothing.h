@@ -1,11 +1,13 @@
 #pragma once
 // The picture's one filter: an in-place average of ten samples around each pixel of a
-// rectangle, pass after pass, polling the keyboard once per computed value.
+// rectangle, pass after pass, polling the keyboard once per computed value. The samples
+// are the eight neighbours and the pixel itself twice, each as the screen holds it when the
+// value is worked out (-1 off the screen), so that every value reads those written before.
 #include "landscape/SmoothingPasses.h"
 
 struct Services;
 
-// The three the picture makes: the ground's, the volcano's under the hint, the soft moon's.
+// The ground's and the volcano's under the hint; the soft moon's is the moon's (sky/Moon.h).
 inline constexpr SmoothingPasses GROUND_SMOOTHING = {.xFirst = 0,
                                                      .xLast = 640,
                                                      .xStep = 2,
@@ -24,15 +26,8 @@ inline constexpr SmoothingPasses HINT_SMOOTHING = {.xFirst = 100,
                                                    .divisor = 10.0f,
                                                    .writeRightNeighbour = false,
                                                    .keyPoll = KeyPollPoint::BEFORE_WRITE};
-inline constexpr SmoothingPasses MOON_SMOOTHING = {.xFirst = 430,
-                                                   .xLast = 470,
-                                                   .xStep = 1,
-                                                   .yFirst = 80,
-                                                   .yLast = 120,
-                                                   .passes = 3,
-                                                   .divisor = 11.0f,
-                                                   .writeRightNeighbour = false,
-                                                   .keyPoll = KeyPollPoint::AFTER_WRITE};
+
+static_assert(FilterTakes(GROUND_SMOOTHING) && FilterTakes(HINT_SMOOTHING));
 
 void SmoothRegion(Services& services, const SmoothingPasses& smoothing);
 

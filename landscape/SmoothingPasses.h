@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class KeyPollPoint { BEFORE_WRITE, AFTER_WRITE };
+#include "platform/Display.h"
+#include "platform/PolledRow.h"
 
 // One use of the filter: which pixels, how many passes, and how each value is written.
 struct SmoothingPasses {
@@ -15,22 +16,20 @@ struct SmoothingPasses {
   KeyPollPoint keyPoll;               // a key ends the program; polled before or after writes
 };
 
-// How many values each row has: columns xFirst, xFirst + xStep, ... up to xLast (xStep >= 1,
-// xLast >= xFirst).
+// The rectangles the filter takes, which are those the picture has: every column written
+// once, or every other column written with its right neighbour, so that the value written
+// just before is always the next value's left neighbour; rows on the screen, and columns
+// from the screen's left edge to at most one past its right, so that every value but the
+// last has its writes land on the screen. Others end the program as an illegal call.
+constexpr bool FilterTakes(const SmoothingPasses& smoothing) {
+  const bool columns = (smoothing.xStep == 1 && !smoothing.writeRightNeighbour) ||
+                       (smoothing.xStep == 2 && smoothing.writeRightNeighbour);
+  return columns && smoothing.xFirst >= 0 && smoothing.xFirst <= smoothing.xLast &&
+         smoothing.xLast <= SCREEN_WIDTH && smoothing.yFirst >= 0 && smoothing.yFirst <= smoothing.yLast &&
+         smoothing.yLast < SCREEN_HEIGHT && smoothing.passes >= 0;
+}
+
+// How many values each row has: columns xFirst, xFirst + xStep, ... up to xLast.
 inline std::size_t ValuesPerRow(const SmoothingPasses& smoothing) {
   return static_cast<std::size_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
-}
-
-// The columns a row's values read: theirs and one more on either side.
-inline std::size_t SampledColumns(const SmoothingPasses& smoothing) {
-  return (ValuesPerRow(smoothing) - 1) * static_cast<std::size_t>(smoothing.xStep) + 3;
-}
-
-// How often the value written just before is among the next value's ten samples, by the
-// in-place rule: as the left neighbour at step 1 and, with a right neighbour written, at
-// step 2; at step 1 with a right neighbour also as the centre, which counts twice.
-inline int PreviousValueWeight(const SmoothingPasses& smoothing) {
-  if (smoothing.xStep == 1 && smoothing.writeRightNeighbour) return 3;
-  if (smoothing.xStep == 1 || (smoothing.xStep == 2 && smoothing.writeRightNeighbour)) return 1;
-  return 0;
 }

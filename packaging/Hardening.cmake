@@ -6,7 +6,7 @@
 # the hardened runner); they are added beside whatever the build type and the presets
 # choose (-O levels, link-time optimisation), so they compose with them.
 set(UGNIKALNIS_HARDENING_DEFAULT ON)
-if(EMSCRIPTEN OR UGNIKALNIS_SANITIZE)
+if(EMSCRIPTEN OR UGNIKALNIS_SANITIZE OR UGNIKALNIS_SANITIZE_THREAD)
   # Neither WebAssembly nor the sanitizer run is shipped to Debian, and the
   # sanitizers bring their own checks of the same calls.
   set(UGNIKALNIS_HARDENING_DEFAULT OFF)

@@ -14,7 +14,9 @@
 //   - A quiet run stands for many of those at once where nothing can happen between them:
 //     the backend is not due for a call (QuietFor) and every poll finds no key, each after
 //     some work. NoteQuietWork and NoteEmptyPollsBetweenWork leave the state exactly as
-//     the single notes in turn would.
+//     the single notes in turn would. Only the platform makes quiet runs: the display's
+//     batches of pixels and the smoothing's polled rows (PolledRow.h); the picture never
+//     counts its own work.
 // The fast paths (NoteWork, NoteEmptyPoll) are inline: painting and the eruption's key
 // polls call them millions of times.
 #include <cstdint>
@@ -61,6 +63,10 @@ class Activity {
     workAtLastEmptyPoll_ = workAtLastPoll;
     emptyPollsWithoutWork_ = 0;
   }
+
+  // Whether nothing was drawn since the last empty poll: a poll now would count towards
+  // waiting.
+  bool PolledSinceWork() const { return workAtLastEmptyPoll_ == work_; }
 
   bool ClockReadingIsIdle() {
     const bool idle = work_ == workAtLastReading_;

@@ -1,8 +1,10 @@
 #pragma once
 // The outside world of the services: where keys come from, what time it is, and how the
-// screen is shown and paced. The window backend realises it with SDL2, the headless one
-// in memory for tests and tools; the picture code never sees either, only the services.
-// Any hook may throw BreakSignal when the user asks to break.
+// screen is shown and paced. The window backend realises it with SDL2, the page with the
+// browser, the headless one in memory for tests and tools; the picture code never sees
+// any of them, only the services. It holds only what a shown screen needs: a scripted
+// run's keys at exact polls go through the key queue's PollScript (Keyboard.h), which the
+// headless backend realises. Any hook may throw BreakSignal when the user asks to break.
 #include <cstdint>
 #include <limits>
 
@@ -47,23 +49,12 @@ class Backend {
   // The pause before the fatal-error screen waits for its key.
   virtual void ShortPause() {}
 
-  // Both questions are answered; the painting follows.
-  virtual void QuestionsAnswered() {}
-
-  // The program is about to look for a key without waiting for one. A scripted backend
-  // may type a key here, so that it is read by this very poll.
-  virtual void BeforeKeyPoll() {}
-
-  // The program would poll `count` times in a row, with nothing else asked of the backend
-  // between. True when no key would be typed before any of those polls: the backend then
-  // takes them as made, each as if BeforeKeyPoll had been called. False: nothing is taken
-  // and the program polls one by one.
-  virtual bool KeyPollsWithoutKeys(std::uint64_t /*count*/) { return true; }
-
   // The main sequence is about to run a painting step planned as `step`.
   virtual void PaintingStepBegins(const StepPlan& /*step*/) {}
 
-  // Milestones of the eruption. The cycle count starts at 1.
+  // Milestones of the eruption, where a shown screen ends the painting's pace, delivers
+  // typed keys for the cycle's key read and then paces and presents the cycle. The cycle
+  // count starts at 1.
   virtual void EruptionReady() {}
   virtual void BeforeCycleKeyRead(std::uint64_t /*cycle*/) {}
   virtual void AfterCycleKeyRead(std::uint64_t /*cycle*/) {}

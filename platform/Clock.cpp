@@ -1,8 +1,10 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 float SecondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths) {
   const long hundredthsOfDay = ((hours * 60L + minutes) * 60L + seconds) * 100L + hundredths;
@@ -19,6 +21,31 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading) {
     return single < 86400.0f ? single : std::nextafter(86400.0f, 0.0f);
   };
   return {before(2.0), before(0.5), seedReading};
+}
+
+namespace {
+
+// The pause ends on the first reading more than a second after its start; the real
+// clock's hundredths put that a hundredth past the second.
+constexpr double PAUSE_SECONDS = 1.01;
+
+std::vector<float> ReadingsFor(float seedReading) {
+  const std::array<float, 3> readings = ClockReadingsBeforeSeed(seedReading);
+  return {readings.begin(), readings.end()};
+}
+
+}  // namespace
+
+FixedSeedClock::FixedSeedClock(float seedReading) : readings_(ReadingsFor(seedReading)), seedReading_(seedReading) {}
+
+double FixedSeedClock::SecondsUntilNextReading(double seconds) const {
+  if (readings_.ReadingsTaken() != 1) return 0;
+  return std::max(0.0, pauseStart_ + PAUSE_SECONDS - seconds);
+}
+
+std::optional<float> FixedSeedClock::NextReading(double seconds) {
+  if (readings_.ReadingsTaken() == 0) pauseStart_ = seconds;
+  return readings_.NextReading();
 }
 
 std::optional<float> ParseClockReading(std::string_view text) {

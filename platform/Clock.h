@@ -1,9 +1,12 @@
 #pragma once
 // The local time of day, in seconds since midnight as a single: 0 <= t < 86400.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Activity.h"
 
@@ -19,6 +22,47 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading);
 // ?clock= give it: seconds since midnight written as digits with at most one point,
 // 0 <= S < 86400 both exactly and once stored as a single. Anything else is no reading.
 std::optional<float> ParseClockReading(std::string_view text);
+
+// A clock whose readings are fixed in advance: the headless runner's and the tests' (any
+// readings), and the web page's test mode (those before a seed). It gives them in turn;
+// past the last it has nothing to say, and the backend ends the run there. Repeating the
+// last reading would leave a loop that watches the clock, as the pause does, spinning
+// for ever; made-up readings would be a clock of its own.
+class FixedClock {
+ public:
+  explicit FixedClock(std::vector<float> readings) : readings_(std::move(readings)) {}
+
+  // The next reading, or nothing once all have been read.
+  std::optional<float> NextReading() {
+    if (taken_ >= readings_.size()) return std::nullopt;
+    return readings_[taken_++];
+  }
+  std::size_t ReadingsTaken() const { return taken_; }
+
+ private:
+  std::vector<float> readings_;
+  std::size_t taken_ = 0;
+};
+
+// A window's clock when the seed reading is given (--clock S): the runner's readings
+// (ClockReadingsBeforeSeed), each once as FixedClock gives them, so the landscape is the
+// runner's for S. The pause that watches them still takes its real time: the reading
+// after the pause's first is due only once a second has passed since it.
+class FixedSeedClock {
+ public:
+  explicit FixedSeedClock(float seedReading);
+
+  // How long from `seconds` of a steady clock until the next reading is due.
+  double SecondsUntilNextReading(double seconds) const;
+  // The next reading, taken at `seconds`; nothing once all have been read.
+  std::optional<float> NextReading(double seconds);
+  float SeedReading() const { return seedReading_; }
+
+ private:
+  FixedClock readings_;
+  float seedReading_;
+  double pauseStart_ = 0;  // when the first reading was taken
+};
 
 class Clock {
  public:

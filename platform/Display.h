@@ -91,21 +91,43 @@ class Display {
   void SetPixel(float x, float y, std::int16_t colour) {
     SetPixel(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
   }
-  // A run of exactly `units` SetPixel calls made by `draw(pixels)` through pixels.Set(x, y,
-  // colour), which is SetPixel. When the backend is not due during the run (QuietFor) the
-  // pixels are written without noting each one and the run is noted at once after it: the
-  // work count then stays out of the loop instead of going through memory with every byte
-  // written. Otherwise each Set is a SetPixel, so the backend is called at the same count.
-  template <typename Draw>
-  void SetPixelRun(std::uint64_t units, Draw&& draw) {
-    if (activity_.QuietFor(units)) {
-      QuietPixels quiet{pixels_};
-      draw(quiet);
-      activity_.NoteQuietWork(units);
-    } else {
-      PacedPixels paced{*this};
-      draw(paced);
+  // Batches of SetPixel, one drawing operation per pixel and the same as making them one by
+  // one. When the backend is not due during a batch its pixels are written without noting
+  // each one and the batch is noted at once after them: the work count then stays out of
+  // the loop instead of going through memory with every byte written.
+  //
+  // A pixel as SetPixel(float, float, colour) takes it, its coordinates still to be rounded.
+  struct PixelAt {
+    float x, y;
+    std::int16_t colour;
+  };
+  // SetPixel for COUNT pixels in turn, the i-th given by pixelAt(i): a fixed count, and each
+  // pixel worked out just before it is written, so that it goes to the screen from the
+  // registers it was worked out in.
+  template <std::size_t COUNT, typename PixelAtIndex>
+  void SetPixels(PixelAtIndex&& pixelAt) {
+    if (!activity_.QuietFor(COUNT)) {
+      for (std::size_t i = 0; i < COUNT; ++i) {
+        const PixelAt pixel = pixelAt(i);
+        SetPixel(pixel.x, pixel.y, pixel.colour);
+      }
+      return;
     }
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      const PixelAt pixel = pixelAt(i);
+      Plot(ScreenCoordinate(pixel.x, "SetPixel"), ScreenCoordinate(pixel.y, "SetPixel"), DrawnAttribute(pixel.colour));
+    }
+    activity_.NoteQuietWork(COUNT);
+  }
+  // SetPixel at (x, y), (x, y + 1), ... with the colours in turn.
+  void SetPixelsDownColumn(std::int16_t x, std::int16_t y, std::span<const std::int16_t> colours) {
+    if (!activity_.QuietFor(colours.size())) {
+      for (const std::int16_t colour : colours) SetPixel(x, y++, colour);
+      return;
+    }
+    for (const std::int16_t colour : colours) Plot(x, y++, DrawnAttribute(colour));
+    activity_.NoteQuietWork(colours.size());
   }
   // SetPixel at x, x + step, ... of row y with the colours in turn, each also at the pixel
   // to its right when `pairs`: one drawing operation per pixel. When the backend is due
@@ -171,6 +193,30 @@ class Display {
     }
     NoteWork();
   }
+  // FillBox(corner, farCorner, colour) and then DrawCircle(corner, 1, colour): two drawing
+  // operations, exactly as those two calls. The eruption draws two such dots a frame.
+  // Where the box is the 3 x 3 one from its corner and all of both shapes lies on the
+  // screen, one test covers them and the pixels are written directly.
+  [[gnu::always_inline]] void FillBoxThenCircle(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
+    if (colour >= -1 && farCorner.x - corner.x == 2 && farCorner.y - corner.y == 2 &&
+        static_cast<unsigned>(corner.x - 1) < static_cast<unsigned>(SCREEN_WIDTH - 3) &&
+        static_cast<unsigned>(corner.y - 1) < static_cast<unsigned>(SCREEN_HEIGHT - 3)) {
+      const std::uint8_t attribute = ShapeAttribute(colour);
+      // Addressed from the corner's pixel: indices would each be widened to 64 bits anew.
+      std::uint8_t* const centre = pixels_.data() + Index(corner.x, corner.y);
+      for (std::uint8_t* row = centre; row <= centre + 2 * SCREEN_WIDTH; row += SCREEN_WIDTH) {
+        row[0] = row[1] = row[2] = attribute;
+      }
+      NoteWork();
+      // The circle's pixels right of and below the centre lie in the box, already painted.
+      centre[-SCREEN_WIDTH] = attribute;
+      centre[-1] = attribute;
+      NoteWork();
+    } else {
+      FillBox(corner, farCorner, colour);
+      DrawCircle(corner, 1, colour);
+    }
+  }
 
   const PixelGrid& Pixels() const { return pixels_; }
   const Palette& CurrentPalette() const { return palette_; }
@@ -181,21 +227,6 @@ class Display {
   std::uint64_t Work() const { return activity_.Work(); }
 
  private:
-  struct QuietPixels {
-    PixelGrid& pixels;
-    void Set(std::int16_t x, std::int16_t y, std::int16_t colour) {
-      if (OnScreen(x, y)) pixels[Index(x, y)] = DrawnAttribute(colour);
-    }
-    void Set(float x, float y, std::int16_t colour) {
-      Set(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
-    }
-  };
-  struct PacedPixels {
-    Display& display;
-    void Set(std::int16_t x, std::int16_t y, std::int16_t colour) { display.SetPixel(x, y, colour); }
-    void Set(float x, float y, std::int16_t colour) { display.SetPixel(x, y, colour); }
-  };
-
   static int Index(int x, int y) { return y * SCREEN_WIDTH + x; }
   void Plot(int x, int y, std::uint8_t attribute) {
     if (OnScreen(x, y)) pixels_[Index(x, y)] = attribute;

@@ -21,8 +21,23 @@ struct KeyString {
   friend bool operator==(const KeyString& a, const KeyString& b) { return a.View() == b.View(); }
 };
 
+class KeyQueue;
+
+// Where a scripted run types keys just before exact key polls. Only a backend without a
+// screen has one: a shown screen's keys arrive when it is paced or idles, never at a poll,
+// so without a script every poll between two backend calls finds what the queue held.
+class PollScript {
+ public:
+  virtual ~PollScript() = default;
+  // Just before poll `poll`, the one last asked for: types the keys for it into `queue`
+  // and answers the next poll it has a key for (NEVER_AGAIN: none).
+  virtual std::uint64_t TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) = 0;
+};
+
 // A bounded queue: keys beyond its capacity are dropped, so typing never blocks. It holds
-// CAPACITY keys whatever their length, so an arrow costs as much room as a letter.
+// CAPACITY keys whatever their length, so an arrow costs as much room as a letter. It also
+// counts the polls made of it, so that a script can type a key just before an exact one:
+// one compare per poll, and a run of polls known to be empty is counted in one step.
 class KeyQueue {
  public:
   static constexpr int CAPACITY = 64;  // keys, each of one or two bytes
@@ -38,6 +53,27 @@ class KeyQueue {
     keys_ = 0;
   }
 
+  // Counts polls from 1 again from now on; `script` types its keys just before poll
+  // `firstKeyed` and the polls it names after it.
+  void ScriptPolls(PollScript& script, std::uint64_t firstKeyed) {
+    script_ = &script;
+    polls_ = 0;
+    nextKeyedPoll_ = firstKeyed;
+  }
+  std::uint64_t PollsCounted() const { return polls_; }
+
+  // The keyboard's side: one poll is about to look at the queue.
+  void BeforePoll() {
+    if (++polls_ == nextKeyedPoll_) nextKeyedPoll_ = script_->TypeKeysBefore(polls_, *this);
+  }
+  // Whether `count` polls in a row, with nothing typed between them but by the script,
+  // would all find the queue empty. When true they are counted as made.
+  bool TakeEmptyPolls(std::uint64_t count) {
+    if (!Empty() || count >= nextKeyedPoll_ - polls_) return false;
+    polls_ += count;
+    return true;
+  }
+
  private:
   // One slot per byte; `startsExtended` marks the 0 that leads a two-byte key.
   struct Slot {
@@ -48,6 +84,9 @@ class KeyQueue {
   int head_ = 0;
   int count_ = 0;  // bytes
   int keys_ = 0;
+  PollScript* script_ = nullptr;
+  std::uint64_t polls_ = 0;
+  std::uint64_t nextKeyedPoll_ = NEVER_AGAIN;
 };
 
 class Keyboard {
@@ -58,18 +97,11 @@ class Keyboard {
 
   // The oldest key, or the empty string at once when none is waiting.
   KeyString PollKey() {
-    backend_.BeforeKeyPoll();
+    queue_.BeforePoll();
     if (!queue_.Empty()) return queue_.PopKey();
     activity_.NoteEmptyPoll();
     return {};
   }
-  // Whether `count` polls in a row, with no other backend call between them, would all find
-  // no key: the queue is empty and the backend types none before them. When true the
-  // polls count as made for the backend; SkipEmptyPolls then notes them as activity.
-  bool KeyPollsWouldBeEmpty(std::uint64_t count) { return queue_.Empty() && backend_.KeyPollsWithoutKeys(count); }
-  // Stands for those polls, each after some drawing work, the last of them when the
-  // activity's work stood at `workAtLastPoll` (Activity.h, quiet runs).
-  void SkipEmptyPolls(std::uint64_t workAtLastPoll) { activity_.NoteEmptyPollsBetweenWork(workAtLastPoll); }
   // Waits for a key and returns its first byte (0 for a key without a character).
   std::uint8_t WaitKey();
 

@@ -20,8 +20,6 @@ class RandomSource {
     ++draws_;
     return static_cast<float>(state_) / 16777216.0f;
   }
-  // Some callers pass 2; any argument draws the next number in the same way.
-  float Next(float /*argument*/) { return Next(); }
 
   // The next numbers, as many as `numbers` holds, the same as Next() for each in turn.
   // A block is worked out from the state it starts with, each number by its own jump,

@@ -57,7 +57,7 @@ class RingAngles {
 
 }  // namespace
 
-void DrawMoon(Services& services, float smooth) {
+void DrawMoon(Services& services, bool smooth) {
   Display& display = services.display;
   DrawLocally(services.random, [&display](RandomSource& random) {
     RingAngles ringAngles;
@@ -79,25 +79,18 @@ void DrawMoon(Services& services, float smooth) {
       // A spot near (450, 100) as a single plus an offset of whole 24-bit fractions, or
       // halves of them, fits in 34 bits: double holds the sum exactly, as extended
       // precision would, and it is rounded to single once on the way to the display.
-      // Each pixel draws two numbers (with the argument 2, which any argument draws alike):
-      // the step's twelve are drawn together first, since nothing reads the generator
-      // between them.
+      // Each pixel draws two numbers: the step's twelve are drawn together first, since
+      // nothing reads the generator between them.
       std::array<float, 2 * std::size(STEP_PIXELS)> numbers;
       random.NextBlock(numbers);
-      display.SetPixelRun(std::size(STEP_PIXELS), [&](auto& pixels) {
-        const float* number = numbers.data();
-#pragma GCC unroll 6
-        for (const Jitter& jitter : STEP_PIXELS) {
-          const double offsetX = jitter.x * number[0];
-          const double offsetY = jitter.y * number[1];
-          number += 2;
-          pixels.Set(static_cast<float>(static_cast<double>(spotX) + offsetX),
-                     static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour);
-        }
+      display.SetPixels<std::size(STEP_PIXELS)>([&](std::size_t i) {
+        const Jitter& jitter = STEP_PIXELS[i];
+        const double offsetX = jitter.x * numbers[2 * i];
+        const double offsetY = jitter.y * numbers[2 * i + 1];
+        return Display::PixelAt{static_cast<float>(static_cast<double>(spotX) + offsetX),
+                                static_cast<float>(static_cast<double>(spotY) + offsetY), jitter.colour};
       });
     } while (!(radius > MOON_RADIUS));
   });
-  if (smooth == 1) {
-    SmoothRegion(services, MOON_SMOOTHING);
-  }
+  if (smooth) SmoothRegion(services, MOON_SMOOTHING);
 }

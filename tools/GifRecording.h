@@ -41,6 +41,8 @@ class GifRecording : public FrameRecorder {
   // Ends the animation and puts the file in place; false when any step failed (nothing
   // is left behind then).
   bool Finish();
+  // Why the file could not be made or written, in a few words (empty when nothing failed).
+  const std::string& Failure() const { return file_.Failure(); }
 
  private:
   // A frame taken but not yet written: its area, the palette it shows, and per pixel its

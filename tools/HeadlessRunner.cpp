@@ -1,6 +1,7 @@
 // Runs the picture without a screen, from a given clock reading and keys, and writes
 // what the screen shows when the run stops; with --gif also the run as a window shows it.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,7 @@ class GifRecording : public FrameRecorder {
   bool Opened() const { return false; }
   void RecordFrame(const PixelGrid& /*pixels*/, const Palette& /*palette*/) override {}
   bool Finish() { return false; }
+  std::string Failure() const { return {}; }
 };
 #endif
 
@@ -46,23 +48,29 @@ const char* ReasonName(StopReason reason) {
 
 using PictureWriter = bool (*)(const Display&, const std::string&, std::string*);
 
+void CannotWrite(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", ShownArgument(path).c_str(),
+               reason.empty() ? "the file could not be written" : reason.c_str());
+}
+
 bool Write(PictureWriter writer, const std::string& path, const Display& display) {
   std::string reason;
   if (path.empty() || writer(display, path, &reason)) return true;
-  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", ShownArgument(path).c_str(), reason.c_str());
+  CannotWrite(path, reason);
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& arguments) {
   auto parsed = ParseRunnerArguments(arguments);
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "ugnikalnis-headless: %s\n", error->c_str());
     return BAD_ARGUMENTS;
   }
   const RunnerOptions& options = std::get<RunnerOptions>(parsed);
+  if (options.showHelp) return PrintOrFail("ugnikalnis-headless", RunnerUsageText(), "help");
+  if (options.showVersion) {
+    return PrintOrFail("ugnikalnis-headless", "ugnikalnis-headless " UGNIKALNIS_VERSION "\n", "version");
+  }
   if (!options.pngPath.empty() && !PngAvailable()) {
     std::fprintf(stderr, "ugnikalnis-headless: --png is not available in this build; use --dump\n");
     return BAD_ARGUMENTS;
@@ -76,7 +84,7 @@ int main(int argc, char** argv) {
   script.startKeys = options.keys;
   script.cycleKeys = options.keysAtCycle;
   script.pollKeys = options.keysAtPoll;
-  const auto readings = ClockReadingsBeforeSeed(options.clock);
+  const auto readings = ClockReadingsBeforeSeed(*options.clock);
   script.clockReadings.assign(readings.begin(), readings.end());
   script.stopAfterCycle = options.cycles;
   // Without --gif the recording goes nowhere and the recorder is never asked for frames.
@@ -84,7 +92,7 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     gif = std::make_unique<GifRecording>(options.gifPath);
     if (!gif->Opened()) {
-      std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", ShownArgument(options.gifPath).c_str());
+      CannotWrite(options.gifPath, gif->Failure());
       return 1;
     }
   }
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (gif && !gif->Finish()) {
-    std::fprintf(stderr, "ugnikalnis-headless: cannot write %s\n", ShownArgument(options.gifPath).c_str());
+    CannotWrite(options.gifPath, gif->Failure());
     return 1;
   }
   std::printf("stopped: %s cycles=%llu frames=%llu draws=%llu\n", ReasonName(reason),
@@ -133,4 +141,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that goes away (`| head`) makes the stop line fail to print, which the run
+  // reports as a failure with status 1; the signal would end it with no word.
+  std::signal(SIGPIPE, SIG_IGN);
+  return RunGuarded("ugnikalnis-headless",
+                    [argc, argv] { return Main(std::vector<std::string>(argv + 1, argv + argc)); });
 }

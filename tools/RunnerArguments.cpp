@@ -1,5 +1,6 @@
 #include "tools/RunnerArguments.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 
@@ -45,39 +46,77 @@ std::optional<std::pair<std::uint64_t, KeyString>> ParseCountAndKey(std::string_
   return std::pair{*count, *key};
 }
 
-std::string Bad(const std::string& option, const std::string& value, const char* expected) {
-  return "bad " + option + " '" + ShownArgument(value) + "': expected " + expected;
+std::string Bad(std::string_view option, std::string_view value, std::string_view expected) {
+  return "bad " + std::string(option) + " '" + ShownArgument(value) + "': expected " + std::string(expected);
 }
 
-std::string HexEscape(unsigned char byte) {
-  constexpr char DIGITS[] = "0123456789abcdef";
-  return {'\\', 'x', DIGITS[byte >> 4], DIGITS[byte & 0xF]};
+using Value = OptionRule::Value;
+constexpr std::array<OptionRule, 11> OPTIONS{{
+    {"help", Value::None},
+    {"version", Value::None},
+    {"clock", Value::Next},
+    {"keys", Value::Next},
+    {"at", Value::Next},
+    {"poll", Value::Next},
+    {"cycles", Value::Next},
+    {"dump", Value::Next},
+    {"png", Value::Next},
+    {"gif", Value::Next},
+    // Its one value names where the recording starts, so it is only ever joined.
+    {"gif-start", Value::Attached},
+}};
+
+std::string Mistake(const ScanMistake& mistake) {
+  if (mistake.kind == ScanMistake::Kind::NeedsValue) return "missing value after --" + ShownArgument(mistake.name);
+  return "unknown argument '" + ShownArgument(mistake.argument) + "'";
+}
+
+// An output option given an empty name: most likely an unset shell variable, whose
+// output would silently go nowhere.
+std::optional<std::string> TakePath(std::string_view option, std::string_view value, std::string& path) {
+  if (value.empty()) return "bad --" + std::string(option) + " '': expected a file name";
+  path = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> Take(RunnerOptions& options, std::string_view name, std::string_view value) {
+  if (name == "help") {
+    options.showHelp = true;
+  } else if (name == "version") {
+    options.showVersion = true;
+  } else if (name == "gif-start") {
+    const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
+    if (!cycle || *cycle == 0) return Bad("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE, a cycle from 1");
+    options.gifStartCycle = *cycle;
+  } else if (name == "clock") {
+    return TakeClockReading(options, value);
+  } else if (name == "keys") {
+    auto keys = ParseKeyList(value);
+    if (!keys) return Bad("--keys", value, "key tokens: one character, space, esc, enter or right");
+    options.keys.insert(options.keys.end(), keys->begin(), keys->end());
+  } else if (name == "at") {
+    const auto cycleKey = ParseCountAndKey(value);
+    if (!cycleKey) return Bad("--at", value, "C:K with a cycle from 1 and a key token");
+    options.keysAtCycle.push_back(*cycleKey);
+  } else if (name == "poll") {
+    const auto pollKey = ParseCountAndKey(value);
+    if (!pollKey) return Bad("--poll", value, "N:K with a key poll from 1 and a key token");
+    options.keysAtPoll.push_back(*pollKey);
+  } else if (name == "cycles") {
+    const auto cycles = ParseCount(value);
+    if (!cycles) return Bad("--cycles", value, "a whole number of cycles, 0 or more");
+    options.cycles = *cycles;
+  } else if (name == "dump") {
+    return TakePath(name, value, options.dumpPath);
+  } else if (name == "png") {
+    return TakePath(name, value, options.pngPath);
+  } else if (name == "gif") {
+    return TakePath(name, value, options.gifPath);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
-
-std::string ShownArgument(std::string_view argument) {
-  std::string shown;
-  while (!argument.empty()) {
-    const std::string_view rest = argument;
-    const char32_t code = TakeCodePoint(argument);
-    const std::string_view taken = rest.substr(0, rest.size() - argument.size());
-    if (code == '\n') {
-      shown += "\\n";
-    } else if (code == '\t') {
-      shown += "\\t";
-    } else if (code == '\r') {
-      shown += "\\r";
-    } else if (code == '\\') {
-      shown += "\\\\";
-    } else if (code == NOT_A_CODE_POINT || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-      for (const char byte : taken) shown += HexEscape(static_cast<unsigned char>(byte));
-    } else {
-      shown += taken;
-    }
-  }
-  return shown;
-}
 
 std::optional<KeyString> ParseKeyToken(std::string_view token) {
   if (token == "space") return KeyString::Character(' ');
@@ -92,61 +131,61 @@ std::optional<KeyString> ParseKeyToken(std::string_view token) {
 
 std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments) {
   RunnerOptions options;
-  bool haveClock = false;
-  bool gifStartNumbered = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    // The only option in the joined form: its one value names where the recording starts.
-    if (option == "--gif-start" || option.starts_with("--gif-start=")) {
-      const std::size_t equals = option.find('=');
-      const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
-      const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
-      if (!cycle || *cycle == 0) return Bad("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE from 1");
-      options.gifStartCycle = *cycle;
-      gifStartNumbered = value != "eruption";
-      continue;
-    }
-    const bool known = option == "--clock" || option == "--keys" || option == "--at" || option == "--poll" ||
-                       option == "--cycles" || option == "--dump" || option == "--png" || option == "--gif";
-    if (!known) return "unknown argument '" + ShownArgument(option) + "'";
-    if (i + 1 >= arguments.size()) return "missing value after " + option;
-    const std::string& value = arguments[++i];
-    if (option == "--clock") {
-      const auto clock = ParseClockReading(value);
-      if (!clock) return Bad(option, value, "seconds since midnight, 0 <= S < 86400");
-      options.clock = *clock;
-      haveClock = true;
-    } else if (option == "--keys") {
-      auto keys = ParseKeyList(value);
-      if (!keys) return Bad(option, value, "key tokens: one character, space, esc, enter or right");
-      options.keys.insert(options.keys.end(), keys->begin(), keys->end());
-    } else if (option == "--at") {
-      const auto cycleKey = ParseCountAndKey(value);
-      if (!cycleKey) return Bad(option, value, "C:K with a cycle from 1 and a key token");
-      options.keysAtCycle.push_back(*cycleKey);
-    } else if (option == "--poll") {
-      const auto pollKey = ParseCountAndKey(value);
-      if (!pollKey) return Bad(option, value, "N:K with a key poll from 1 and a key token");
-      options.keysAtPoll.push_back(*pollKey);
-    } else if (option == "--cycles") {
-      const auto cycles = ParseCount(value);
-      if (!cycles) return Bad(option, value, "a whole number of cycles, 0 or more");
-      options.cycles = *cycles;
-    } else if (option == "--dump") {
-      options.dumpPath = value;
-    } else if (option == "--gif") {
-      options.gifPath = value;
-    } else {
-      options.pngPath = value;
-    }
-  }
-  if (!haveClock) return std::string("missing --clock S");
-  if (options.gifStartCycle > 0 && options.gifPath.empty()) return std::string("--gif-start needs --gif FILE");
   // `eruption` names the eruption's start, which a run stopped before it still records
   // as its last picture; a number names a cycle the run must reach.
-  if (gifStartNumbered && options.cycles && options.gifStartCycle > *options.cycles) {
+  std::string gifStart;
+  const auto take = [&options, &gifStart](const OptionRule& rule, std::string_view value) {
+    if (rule.name == "gif-start") gifStart = value;
+    return Take(options, rule.name, value);
+  };
+  if (auto fault = ScanOptions(arguments, OPTIONS, Mistake, take)) return *fault;
+  if (options.showHelp || options.showVersion) return options;
+  if (!options.clock) return std::string("missing --clock S");
+  if (options.gifStartCycle > 0 && options.gifPath.empty()) return "--gif-start=" + gifStart + " needs --gif FILE";
+  if (gifStart != "eruption" && options.cycles && options.gifStartCycle > *options.cycles) {
     return "--gif-start=" + std::to_string(options.gifStartCycle) + " is past --cycles " +
            std::to_string(*options.cycles) + ": the recording would be empty";
   }
   return options;
+}
+
+std::string RunnerUsageText() {
+  return "Usage: ugnikalnis-headless --clock S [OPTION]...\n"
+         "  or:  ugnikalnis-headless --help | --version\n"
+         "Runs the picture without a screen, from a fixed clock reading and scripted\n"
+         "keys, and writes what the screen shows when the run stops.\n"
+         "\n"
+         "  --clock S           the clock reading that seeds the landscape: seconds since\n"
+         "                        midnight, 0 <= S < 86400 (required)\n"
+         "  --keys \"K1 K2 ...\"  keys waiting before the start (the two answers first)\n"
+         "  --at C:K            type key K just before eruption cycle C (from 1) reads\n"
+         "                        its key; may be repeated\n"
+         "  --poll N:K          type key K just before the N-th key poll after the\n"
+         "                        second answer (painting and eruption); may be repeated\n"
+         "  --cycles N          stop after N eruption cycles (0: as the eruption starts)\n"
+         "  --dump FILE         write the screen as text: its pixels and palette\n"
+         "  --png FILE          write the screen as a 640 x 480 PNG\n"
+         "  --gif FILE          write the run as an animated GIF, as a window shows it\n"
+         "  --gif-start=eruption\n"
+         "                      leave the painting out of the GIF\n"
+         "  --gif-start=CYCLE   start the GIF just before eruption cycle CYCLE (from 1,\n"
+         "                        at most --cycles) reads its key\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "A value follows its option as the next argument or after '='.\n"
+         "Key tokens: one printable character other than space stands for itself;\n"
+         "space, esc, enter and right are named. Keys wait in the keyboard's queue as\n"
+         "typed keys do: beyond 64 waiting, a scripted key is dropped.\n"
+         "Files are written whole or not at all: a file that existed is replaced only\n"
+         "once the new one is complete.\n"
+         "\n"
+         "Prints one line on stdout when the run stops:\n"
+         "  stopped: REASON cycles=N frames=N draws=N\n"
+         "with REASON end (the program ended), cycles (--cycles reached), waitkey (it\n"
+         "waits for a key no script gives) or clock (it read the clock once too often).\n"
+         "\n"
+         "Exit status: 0 when the run stopped and everything was written, 1 when a file\n"
+         "or the stop line could not be written (or memory ran out), 2 for a mistake on\n"
+         "the command line or a run that would never end.\n";
 }

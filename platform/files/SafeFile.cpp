@@ -1,14 +1,80 @@
 #include "platform/files/SafeFile.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+// Short enough that the temporary's name fits wherever the target's does.
+constexpr const char* TEMPORARY_PREFIX = ".ugnikalnis-";
+
+// The folder part of a path, with its slash ("" for a name in the current folder).
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a temporary must have a name from the start, a run ended by SIGINT, SIGTERM or
+// SIGHUP removes it on the way out. A signal handler can reach nothing but process-wide
+// lock-free flags and what was set aside for it beforehand: a few slots, one for each
+// file being written at once (a run writes at most its dump, PNG and GIF).
+struct NamedTemporary {
+  std::atomic<bool> inUse{false};
+  std::array<char, PATH_MAX> path{};
+};
+std::array<NamedTemporary, 4> namedTemporaries;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void RemoveTemporariesAndEnd(int number) {
+  for (NamedTemporary& temporary : namedTemporaries)
+    if (temporary.inUse.load()) unlink(temporary.path.data());
+  // Ended by the signal all the same, as the caller expects.
+  std::signal(number, SIG_DFL);
+  raise(number);
+}
+
+// The signals end the run as they would have, but clean up first. A handler of the
+// program's own, or a signal ignored (a job started in the background), stays as it is.
+void RemoveTemporariesOnSignals() {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+  }
+}
+
+// The slot now holding `path`, or -1 when every slot is taken (or the path too long).
+int SetAside(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (std::size_t slot = 0; slot < namedTemporaries.size(); ++slot) {
+    NamedTemporary& temporary = namedTemporaries[slot];
+    if (temporary.inUse.load()) continue;
+    std::memcpy(temporary.path.data(), path.c_str(), path.size() + 1);
+    temporary.inUse.store(true);
+    RemoveTemporariesOnSignals();
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+void Release(int slot) {
+  if (slot >= 0) namedTemporaries[static_cast<std::size_t>(slot)].inUse.store(false);
+}
 
 int SyncData(int descriptor) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -20,46 +86,91 @@ int SyncData(int descriptor) {
 
 }  // namespace
 
-SafeFile::SafeFile(std::string path) : path_(std::move(path)), temporaryPath_(path_ + ".XXXXXX") {
+SafeFile::SafeFile(std::string path) : path_(std::move(path)) {
   struct stat existing {};
   const bool exists = stat(path_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    temporaryPath_.clear();
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "wb");
     if (!stream_) Note(errno, "cannot open it");
     return;
   }
-  std::vector<char> name(temporaryPath_.begin(), temporaryPath_.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    Note(errno, "cannot make a temporary file beside it");
-    temporaryPath_.clear();
-    return;
-  }
-  temporaryPath_ = name.data();
-  // mkstemp makes the file private; the result should have the permissions of the file it
-  // replaces, or those any newly created file gets.
-  mode_t mode = existing.st_mode & 07777;
+  // The result gets the permissions of the file it replaces, or those any newly created
+  // file gets; never set-user-id, set-group-id or sticky, which belonged to the old
+  // contents and may not be handed on to new ones.
+  mode_t mode = existing.st_mode & 0777;
   if (!exists) {
     const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
+  int descriptor = OpenUnnamed(mode);
+  if (descriptor >= 0) {
+    unnamed_ = true;
+  } else {
+    // A short name of its own beside the target, so that any name the file system
+    // accepts for the target can be written.
+    std::string pattern = DirectoryOf(path_) + TEMPORARY_PREFIX + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+      Note(errno, "cannot make a temporary file beside it");
+      return;
+    }
+    temporaryPath_ = name.data();
+    setAsideSlot_ = SetAside(temporaryPath_);
+  }
   stream_ = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
   if (!stream_) {
     Note(errno, "cannot open it");
     close(descriptor);
-    unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    Forget();
+    unnamed_ = false;
   }
+}
+
+int SafeFile::OpenUnnamed(mode_t mode) const {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  // A file with no name until it is complete: a run ended by any signal, even SIGKILL,
+  // leaves nothing behind, as the kernel frees it with the process. It is linked in by
+  // its descriptor's entry in /proc, where there is one.
+  if (access("/proc/self/fd", X_OK) != 0) return -1;
+  std::string directory = DirectoryOf(path_);
+  if (directory.empty()) directory = ".";
+  return open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+  (void)mode;
+  return -1;
+#endif
+}
+
+bool SafeFile::NameUnnamed() {
+  const std::string link = "/proc/self/fd/" + std::to_string(fileno(stream_));
+  const std::string prefix = DirectoryOf(path_) + TEMPORARY_PREFIX;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    if (linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporaryPath_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 SafeFile::~SafeFile() {
   if (committed_) return;
   if (stream_) std::fclose(stream_);
+  Forget();
+}
+
+void SafeFile::Forget() {
+  // Unlinked before the slot is given up, so that a signal in between finds it set aside.
   if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+  Release(setAsideSlot_);
+  setAsideSlot_ = -1;
+  temporaryPath_.clear();
 }
 
 void SafeFile::Fail() {
@@ -82,21 +193,32 @@ bool SafeFile::Commit() {
     written = false;
     Note(errno, "the file could not be written");
   }
+  // From the moment the file has a name until it has the target's, no signal may end
+  // the run: it would leave the temporary behind.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  errno = 0;
+  if (written && unnamed_ && !NameUnnamed()) {
+    written = false;
+    Note(errno, "cannot give it a name");
+  }
   errno = 0;
   const bool closed = std::fclose(stream_) == 0;
   if (!closed) Note(errno, "the file could not be closed");
   stream_ = nullptr;
-  if (direct_) {
-    committed_ = written && closed;
-    return committed_;
+  bool done = written && closed;
+  if (!direct_) {
+    errno = 0;
+    if (done && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+      Note(errno, "cannot rename it into place");
+      done = false;
+    }
+    if (done) temporaryPath_.clear();  // it is the target now
+    Forget();
   }
-  errno = 0;
-  if (!written || !closed || std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    if (written && closed) Note(errno, "cannot rename it into place");
-    unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
-    return false;
-  }
-  committed_ = true;
-  return true;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  committed_ = done;
+  return done;
 }

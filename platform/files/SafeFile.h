@@ -1,12 +1,17 @@
 #pragma once
 // A file that appears whole or not at all: written to a temporary file beside its target
 // (so that the rename stays on one file system), every write, the flush to the disk and
-// the close checked, then renamed over the target. A target that existed stays untouched
-// on any failure, and keeps its permissions when replaced. A full disk or a crash never
-// leaves half a picture where a good one was.
+// the close checked, then renamed over the target. Where the system allows, the temporary
+// has no name until it is complete, so a run ended by a signal leaves nothing behind;
+// elsewhere it has a short name of its own (.ugnikalnis-XXXXXX) and is removed on every
+// failure, exception, SIGINT, SIGTERM and SIGHUP. A target that existed stays untouched on any failure, and keeps
+// its permission bits when replaced (without set-uid, set-gid and sticky). A full disk or
+// a crash never leaves half a picture where a good one was.
 //
 // A target that exists and is not a regular file (a terminal, a pipe, /dev/null) is
 // written directly: there is nothing in it to keep, and no file could be renamed over it.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -30,11 +35,19 @@ class SafeFile {
 
  private:
   void Note(int error, const char* otherwise);
+  // A file in the target's folder with no name yet, or -1 where there can be none.
+  int OpenUnnamed(mode_t mode) const;
+  // Links the unnamed file in under a short name of its own; false, with errno, if not.
+  bool NameUnnamed();
+  // Removes the named temporary, if any, and its slot for the signal handlers.
+  void Forget();
 
   std::string path_;
   std::string temporaryPath_;
   std::FILE* stream_ = nullptr;
-  bool direct_ = false;  // not a regular file: written in place
+  bool direct_ = false;   // not a regular file: written in place
+  bool unnamed_ = false;  // the temporary has no name until Commit()
+  int setAsideSlot_ = -1;  // where the signal handlers find a named temporary
   bool failed_ = false;
   bool committed_ = false;
   std::string failure_;

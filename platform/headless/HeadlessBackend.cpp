@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)) {
+HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)), clock_(script_.clockReadings) {
   // Sorted once, so that each poll looks at one key at most (a painting polls ~200,000
   // times); stable, so keys for the same poll keep the order they were given in.
   std::stable_sort(script_.pollKeys.begin(), script_.pollKeys.end(),
@@ -21,12 +21,9 @@ void HeadlessBackend::IdleForKey() {
 }
 
 float HeadlessBackend::SecondsSinceMidnight(bool /*waiting*/) {
-  // Repeating the last reading would leave a loop that watches the clock spinning for
-  // ever; a script that runs out has said all it knows about the time.
-  if (static_cast<std::size_t>(readingsTaken_) >= script_.clockReadings.size()) {
-    throw RunStopped{StopReason::ClockRunOut};
-  }
-  return script_.clockReadings[static_cast<std::size_t>(readingsTaken_++)];
+  // A script that runs out has said all it knows about the time (FixedClock).
+  if (const std::optional<float> reading = clock_.NextReading()) return *reading;
+  throw RunStopped{StopReason::ClockRunOut};
 }
 
 bool HeadlessBackend::KeysStillToCome(std::uint64_t cycle) const {
@@ -39,26 +36,25 @@ void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {
   if (!script_.stopAfterCycle && keys_->Empty() && !KeysStillToCome(cycle)) throw RunStopped{StopReason::NeverEnds};
 }
 
-void HeadlessBackend::QuestionsAnswered() { answersRead_ = true; }
-
-void HeadlessBackend::BeforeKeyPoll() {
-  if (!answersRead_) return;
-  ++pollsAfterAnswers_;
-  const auto& pollKeys = script_.pollKeys;
-  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_) {
-    if (pollKeys[nextPollKey_].first == pollsAfterAnswers_) keys_->Push(pollKeys[nextPollKey_].second);
-    ++nextPollKey_;
-  }
+void HeadlessBackend::PaintingStepBegins(const StepPlan& /*step*/) {
+  if (answersRead_) return;
+  answersRead_ = true;
+  keys_->ScriptPolls(*this, NextKeyedPoll(1));
 }
 
-bool HeadlessBackend::KeyPollsWithoutKeys(std::uint64_t count) {
-  if (!answersRead_) return true;
+std::uint64_t HeadlessBackend::NextKeyedPoll(std::uint64_t poll) {
+  // Keys for polls already made (or for poll 0) are passed over.
   const auto& pollKeys = script_.pollKeys;
-  // Keys before the next poll were passed over one by one already; any key for one of
-  // these polls must be typed just before it.
-  if (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first <= pollsAfterAnswers_ + count) return false;
-  pollsAfterAnswers_ += count;
-  return true;
+  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first < poll) ++nextPollKey_;
+  return nextPollKey_ < pollKeys.size() ? pollKeys[nextPollKey_].first : NEVER_AGAIN;
+}
+
+std::uint64_t HeadlessBackend::TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) {
+  const auto& pollKeys = script_.pollKeys;
+  for (; nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first == poll; ++nextPollKey_) {
+    queue.Push(pollKeys[nextPollKey_].second);
+  }
+  return NextKeyedPoll(poll + 1);
 }
 
 void HeadlessBackend::EruptionReady() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Keyboard.h"
 
 enum class StopReason { Cycles, End, WaitKey, ClockRunOut, NeverEnds };
@@ -36,7 +37,9 @@ inline HeadlessScript CyclesDrivenByCaller() {
   return script;
 }
 
-class HeadlessBackend : public Backend {
+// The scripted keys at polls are typed through the key queue's PollScript, counted from
+// the first painting step: nothing polls between the second answer and it.
+class HeadlessBackend : public Backend, private PollScript {
  public:
   explicit HeadlessBackend(HeadlessScript script = {});
 
@@ -44,16 +47,14 @@ class HeadlessBackend : public Backend {
   std::uint64_t Pace() override { return NEVER_AGAIN; }
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
-  void QuestionsAnswered() override;
-  void BeforeKeyPoll() override;
-  bool KeyPollsWithoutKeys(std::uint64_t count) override;
+  void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
 
-  int ClockReadingsTaken() const { return readingsTaken_; }
-  // Key polls since both answers were read (0 before).
-  std::uint64_t KeyPollsAfterAnswers() const { return pollsAfterAnswers_; }
+  int ClockReadingsTaken() const { return static_cast<int>(clock_.ReadingsTaken()); }
+  // Key polls since both answers were read (0 before), counted from the first painting step.
+  std::uint64_t KeyPollsAfterAnswers() const { return answersRead_ ? keys_->PollsCounted() : 0; }
   // Whether a scripted poll key is still to be typed.
   bool PollKeysPending() const { return nextPollKey_ < script_.pollKeys.size(); }
 
@@ -68,10 +69,12 @@ class HeadlessBackend : public Backend {
  private:
   // Stops an eruption that nothing could ever end.
   void StopIfEndless(std::uint64_t cycle) const;
+  std::uint64_t TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) override;
+  // The first poll from `poll` on that the script has a key for.
+  std::uint64_t NextKeyedPoll(std::uint64_t poll);
 
   HeadlessScript script_;
-  int readingsTaken_ = 0;
-  bool answersRead_ = false;
-  std::uint64_t pollsAfterAnswers_ = 0;
+  FixedClock clock_;
+  bool answersRead_ = false;  // the first painting step has begun
   std::size_t nextPollKey_ = 0;  // into script_.pollKeys, sorted by poll
 };

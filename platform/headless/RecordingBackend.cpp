@@ -48,6 +48,7 @@ std::uint64_t RecordingBackend::Pace() {
 }
 
 void RecordingBackend::PaintingStepBegins(const StepPlan& step) {
+  HeadlessBackend::PaintingStepBegins(step);
   if (!sampling_ && !painting_ && start_.cycle == 0) {
     sampling_ = true;
     paintingStart_ = now_;

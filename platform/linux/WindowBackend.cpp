@@ -64,15 +64,16 @@ void SetIcon(SDL_Window* window) {
 
 WindowBackend::~WindowBackend() { Close(); }
 
-std::optional<std::string> WindowBackend::Open(WindowPlace place) {
+std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_t windowId) {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallSignalHandlers();
   watchdog_.emplace();
-  foreign_ = place.kind == WindowPlace::Kind::ExistingWindow;
+  foreign_ = InForeignWindow(placement);
   std::uint32_t foreignId = 0;
   if (foreign_) {
-    auto found = FindForeignWindow(place.windowId);
+    // Id 0 is the root window.
+    auto found = FindForeignWindow(placement == Placement::ExistingWindow ? windowId : 0);
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     foreignId = std::get<std::uint32_t>(found);
     // A window id names an X window.
@@ -102,7 +103,7 @@ std::optional<std::string> WindowBackend::Open(WindowPlace place) {
 
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
-  } else if (!CreateOwnWindow(place.kind == WindowPlace::Kind::FullScreen)) {
+  } else if (!CreateOwnWindow(placement == Placement::FullScreen)) {
     return Reason("cannot open the window");
   }
   if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
@@ -375,8 +376,6 @@ void WindowBackend::IdleForKey() {
   if (keys_->Empty()) WaitForEvents(IDLE_WAIT_SECONDS);
 }
 
-void WindowBackend::FixClock(float reading) { fixedReadings_ = ClockReadingsBeforeSeed(reading); }
-
 float WindowBackend::SecondsSinceMidnight(bool waiting) {
   if (waiting) {
     PresentWhenChanged();
@@ -384,14 +383,15 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   } else {
     PumpEvents();
   }
-  if (fixedReadings_) {
-    // The pause's first reading stays until a real second has passed, then the readings
-    // the runner's clock gives follow, the last of them for ever after.
-    const bool pauseWaits = fixedReadingsTaken_ == 1 && Now() - firstFixedReadingAt_ <= 1.0;
-    if (fixedReadingsTaken_ == 0) firstFixedReadingAt_ = Now();
-    if (!pauseWaits && fixedReadingsTaken_ < fixedReadings_->size()) ++fixedReadingsTaken_;
-    lastReading_ = (*fixedReadings_)[pauseWaits ? 0 : fixedReadingsTaken_ - 1];
-    return lastReading_;
+  if (fixedClock_) {
+    // The pause still takes its real second, delivering keys meanwhile.
+    SleepUntil(Now() + fixedClock_->SecondsUntilNextReading(Now()));
+    if (const std::optional<float> reading = fixedClock_->NextReading(Now())) {
+      lastReading_ = *reading;
+      return lastReading_;
+    }
+    // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
+    EndProgram();
   }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

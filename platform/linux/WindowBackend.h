@@ -26,32 +26,30 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Placement.h"
 #include "platform/ScreenFit.h"
 #include "platform/linux/KeyMapping.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
 
-// Where the picture is shown.
-struct WindowPlace {
-  enum class Kind { FullScreen, Window, ExistingWindow } kind = Kind::FullScreen;
-  std::uint32_t windowId = 0;  // for ExistingWindow; 0 is the root window
-};
-
 class WindowBackend : public Backend {
  public:
-  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic) : scaleMode_(scaleMode) {}
+  // `fixedClock`: the clock reading that seeds the landscape, as the headless runner's
+  // --clock gives it; the pause before it still takes its real time.
+  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic, std::optional<float> fixedClock = std::nullopt)
+      : scaleMode_(scaleMode) {
+    if (fixedClock) fixedClock_.emplace(*fixedClock);
+  }
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
-  // The clock reads as the runner's --clock `reading` makes it read (ClockReadingsBeforeSeed),
-  // so the landscape is the runner's; the reading before the seed is held until the pause
-  // has waited its real second.
-  void FixClock(float reading);
-  // Opens the window (or takes the existing one); on failure the reason, in one line.
-  std::optional<std::string> Open(WindowPlace place = {});
+  // Opens the window (or takes the existing one: `windowId` for ExistingWindow); on
+  // failure the reason, in one line.
+  std::optional<std::string> Open(Placement placement = Placement::FullScreen, std::uint32_t windowId = 0);
   // The picture disappears. Safe to call more than once.
   void Close();
 
@@ -104,6 +102,7 @@ class WindowBackend : public Backend {
   bool videoStarted_ = false;
   bool fullScreen_ = true;
   ScaleMode scaleMode_;
+  std::optional<FixedSeedClock> fixedClock_;
   double refreshSeconds_ = DEFAULT_REFRESH_SECONDS;
   std::uint64_t startTicks_ = 0;
 
@@ -127,10 +126,6 @@ class WindowBackend : public Backend {
   PaintingPacer paintingPacer_;
   EruptionPacer eruptionPacer_;
 
-  // The fixed readings and how many were taken; when the first was.
-  std::optional<std::array<float, 3>> fixedReadings_;
-  std::size_t fixedReadingsTaken_ = 0;
-  double firstFixedReadingAt_ = 0;
   float lastReading_ = 0;
   // The reading the landscape was seeded with: the last one before the painting began.
   std::optional<float> readingInUse_;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's icon as the window gives it to the window manager. Its pixels are
-// decoded from data/icons/ at build time (EmbedIcon), so the program needs no image
-// library and no file beside it to show its icon.
+// decoded from data/icons/ at build time (build-tools/EmbedIcon.cpp), so the program
+// needs no image library and no file beside it to show its icon.
 #include <cstdint>
 
 struct IconPixels {

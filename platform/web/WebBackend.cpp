@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramEnd.h"
 #include "platform/web/DomKeys.h"
 
 // The page's side (web/page.mjs): it fits the canvas, filters the keys (typed or tapped)
@@ -89,7 +90,10 @@ constexpr double SHORT_PAUSE_SECONDS = 0.5;
 }  // namespace
 
 WebBackend::WebBackend(std::optional<float> seedReading) {
-  if (seedReading) fixedReadings_ = ClockReadingsBeforeSeed(*seedReading);
+  if (seedReading) {
+    const std::array<float, 3> readings = ClockReadingsBeforeSeed(*seedReading);
+    fixedClock_.emplace(std::vector<float>(readings.begin(), readings.end()));
+  }
 }
 
 void WebBackend::Attach(const Display& display, KeyQueue& keys) {
@@ -170,10 +174,10 @@ float WebBackend::SecondsSinceMidnight(bool waiting) {
     Present();
     SleepUntil(Now() + DEFAULT_REFRESH_SECONDS / 4);
   }
-  if (fixedReadings_) {
-    const std::size_t index = std::min(readingsTaken_, fixedReadings_->size() - 1);
-    ++readingsTaken_;
-    return (*fixedReadings_)[index];
+  if (fixedClock_) {
+    // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
+    if (const std::optional<float> reading = fixedClock_->NextReading()) return *reading;
+    EndProgram();
   }
   std::array<int, 4> parts{};
   ugnikalnis_local_time(parts.data());

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/pacing/Pacing.h"
 
@@ -47,8 +48,7 @@ class WebBackend : public Backend {
   double lastSleep_ = 0;
   double sleptSeconds_ = 0;
 
-  std::optional<std::array<float, 3>> fixedReadings_;
-  std::size_t readingsTaken_ = 0;
+  std::optional<FixedClock> fixedClock_;
 
   std::uint64_t presentedWork_ = NEVER_PRESENTED;
   static constexpr std::uint64_t NEVER_PRESENTED = ~std::uint64_t{0};

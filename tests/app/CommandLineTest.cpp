@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tools/RunnerArguments.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_FALSE(Parsed({}).showHelp);
   const std::string usage = UsageText("ugnikalnis");
   for (const char* option : {"--window ", "--root", "-root", "--window-id ID", "-window-id ID", "--moon=real|soft",
-                             "--colours=yes|no", "--scale=whole|fill", "--help", "--version"}) {
+                             "--colours=yes|no", "--scale=whole|fill", "--clock S", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -137,7 +138,15 @@ TEST(CommandLine, MistakesAreNamedInOneLine) {
        "option '--window-id' takes a window id (decimal or 0x hex), not '4294967296'"},
       {{"--window-id", "0x1\n2"},
        nullptr,
-       "option '--window-id' takes a window id (decimal or 0x hex), not '0x1\\x0a2'"},
+       "option '--window-id' takes a window id (decimal or 0x hex), not '0x1\\n2'"},
+      // C1 controls (a terminal's one-byte CSI) and bytes that are not UTF-8 are shown as
+      // escapes, by the same rules as the headless runner's.
+      {{"--moon=\xc2\x9b" "2J"}, nullptr, "option '--moon' takes real or soft, not '\\xc2\\x9b2J'"},
+      {{"\xff\xfe"}, nullptr, "unexpected argument '\\xff\\xfe'"},
+      {{"--scale", "a\\b\x7f"}, nullptr, "option '--scale' takes whole or fill, not 'a\\\\b\\x7f'"},
+      {{"--clock"}, nullptr, "option '--clock' needs a value"},
+      {{"--clock", "86400"}, nullptr, "bad --clock '86400': expected seconds since midnight, 0 <= S < 86400"},
+      {{"--clock=1e3"}, nullptr, "bad --clock '1e3': expected seconds since midnight, 0 <= S < 86400"},
       {{"--\x1b[2J"}, nullptr, "unknown option '--\\x1b[2J'"},
       {{}, "", "XSCREENSAVER_WINDOW is not a window id: ''"},
       {{"--root"}, "window", "XSCREENSAVER_WINDOW is not a window id: 'window'"},
@@ -150,4 +159,48 @@ TEST(CommandLine, MistakesAreNamedInOneLine) {
   // The largest id X could hand out still fits.
   EXPECT_EQ(ParseWindowId("0xffffffff"), 0xFFFFFFFFu);
   EXPECT_EQ(ParseWindowId("4294967295"), 0xFFFFFFFFu);
+}
+
+TEST(CommandLine, ClockReadingIsTheRunnersOwn) {
+  EXPECT_FALSE(Parsed({}).clock.has_value());
+  // The same readings, and the same refusals word for word, as the headless runner's.
+  for (const char* value : {"0", "45000.5", "86399.99", ".5", "12.", "86400", "-1", "1e3", "", "nan", "86399.999999"}) {
+    SCOPED_TRACE(value);
+    const auto window = ParseCommandLine({"--clock", value}, nullptr);
+    const auto runner = ParseRunnerArguments({"--clock", value});
+    ASSERT_EQ(window.index(), runner.index());
+    if (const auto* options = std::get_if<LaunchOptions>(&window)) {
+      EXPECT_EQ(options->clock, std::get<RunnerOptions>(runner).clock);
+    } else {
+      EXPECT_EQ(std::get<std::string>(window), std::get<std::string>(runner));
+    }
+  }
+  EXPECT_EQ(Parsed({"--clock=1", "--window", "--clock", "45000.5"}).clock, 45000.5f);
+}
+
+// What the picture is told at its start, for every way a run can be placed.
+TEST(CommandLine, StartOfTheRun) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* saverWindow;
+    std::optional<bool> softMoon, coloursMayChange;
+    bool fireAndSmoke;
+  };
+  const std::vector<Case> cases = {
+      {{}, nullptr, std::nullopt, std::nullopt, false},
+      {{"--window", "--moon=soft"}, nullptr, true, std::nullopt, false},
+      {{"--colours=no"}, nullptr, std::nullopt, false, false},
+      // A screen-saver hack asks nothing and starts with the fire and the smoke on.
+      {{"--root"}, nullptr, false, true, true},
+      {{}, "0x1e00009", false, true, true},
+      {{"--window-id", "7", "--moon=soft", "--colours=no"}, nullptr, true, false, true},
+      // A window of its own under a daemon is no hack.
+      {{"--window"}, "0x1e00009", std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    const StartSettings start = StartFor(Parsed(c.arguments, c.saverWindow));
+    EXPECT_EQ(start.softMoon, c.softMoon) << c.arguments.size();
+    EXPECT_EQ(start.coloursMayChange, c.coloursMayChange) << c.arguments.size();
+    EXPECT_EQ(start.fireAndSmokeAtStart, c.fireAndSmoke) << c.arguments.size();
+  }
 }

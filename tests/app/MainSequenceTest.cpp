@@ -48,8 +48,8 @@ TEST(MainSequence, FirstAnswerSoftensTheMoonOnlyForN) {
   for (const Answer& answer : ANSWERS) {
     HeadlessRun run(WithKeys({answer.key, KeyString::Character('t')}));
     run.program->AskQuestions();
-    EXPECT_EQ(run.program->smoothMoon, answer.meansNo ? 1.0f : 0.0f) << answer.name;
-    EXPECT_EQ(run.program->settings.changeColours, 1.0f) << answer.name;
+    EXPECT_EQ(run.program->smoothMoon, answer.meansNo) << answer.name;
+    EXPECT_TRUE(run.program->settings.changeColours) << answer.name;
   }
 }
 
@@ -57,8 +57,8 @@ TEST(MainSequence, SecondAnswerDisablesColourChangesOnlyForN) {
   for (const Answer& answer : ANSWERS) {
     HeadlessRun run(WithKeys({KeyString::Character('t'), answer.key}));
     run.program->AskQuestions();
-    EXPECT_EQ(run.program->settings.changeColours, answer.meansNo ? 0.0f : 1.0f) << answer.name;
-    EXPECT_EQ(run.program->smoothMoon, 0.0f) << answer.name;
+    EXPECT_EQ(run.program->settings.changeColours, !answer.meansNo) << answer.name;
+    EXPECT_FALSE(run.program->smoothMoon) << answer.name;
   }
 }
 
@@ -67,8 +67,8 @@ TEST(MainSequence, KeysTypedAheadAnswerBothQuestionsAndThePromptsShow) {
   run.program->AskQuestions();
   EXPECT_EQ(TextOnRow(run.display(), 1), "Ar tikras menulis?(t/n)");
   EXPECT_EQ(TextOnRow(run.display(), 2), "Ar spavas keisti?(t/n)");
-  EXPECT_EQ(run.program->smoothMoon, 1.0f);
-  EXPECT_EQ(run.program->settings.changeColours, 0.0f);
+  EXPECT_TRUE(run.program->smoothMoon);
+  EXPECT_FALSE(run.program->settings.changeColours);
 }
 
 TEST(MainSequence, WithoutAnAnswerTheQuestionWaits) {
@@ -134,8 +134,8 @@ TEST(MainSequence, AnimationStartsWithTheCraterAndBothSwitchesOff) {
   const EruptionSettings& settings = run.program->settings;
   EXPECT_EQ(settings.craterX, 190.0f);
   EXPECT_EQ(settings.craterY, 230.0f);
-  EXPECT_EQ(settings.fireSwitch, -1.0f);
-  EXPECT_EQ(settings.smokeSwitch, -1.0f);
+  EXPECT_FALSE(settings.fireSwitch);
+  EXPECT_FALSE(settings.smokeSwitch);
 }
 
 namespace {

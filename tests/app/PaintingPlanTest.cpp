@@ -18,6 +18,7 @@ class StepWorkBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void PaintingStepBegins(const StepPlan& step) override {
+    HeadlessBackend::PaintingStepBegins(step);
     steps.push_back(&step);
     workAtStart.push_back(display_->Work());
   }

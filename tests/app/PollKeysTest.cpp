@@ -21,7 +21,10 @@ enum Step { GROUND, VOLCANO, HINT_AND_SMOOTHING, CALM_PALETTE, STARS, MOON };
 class StepWatch : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void PaintingStepBegins(const StepPlan&) override { pollsBefore.push_back(KeyPollsAfterAnswers()); }
+  void PaintingStepBegins(const StepPlan& step) override {
+    HeadlessBackend::PaintingStepBegins(step);
+    pollsBefore.push_back(KeyPollsAfterAnswers());
+  }
   void EruptionReady() override {
     pollsBeforeEruption = KeyPollsAfterAnswers();
     HeadlessBackend::EruptionReady();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
 #include "platform/files/PictureFile.h"
@@ -42,14 +43,14 @@ TEST(StartSettings, GivenAnswersAreNotAskedAndTheOtherQuestionIs) {
     std::optional<bool> softMoon, coloursMayChange;
     std::vector<KeyString> typed;
     const char* firstRow;
-    float smoothMoon, changeColours;
+    bool smoothMoon, changeColours;
   };
   const KeyString n = KeyString::Character('n');
   const std::vector<Case> cases = {
-      {true, false, {}, "", 1, 0},
-      {false, true, {}, "", 0, 1},
-      {true, std::nullopt, {n}, "Ar spavas keisti?(t/n)", 1, 0},
-      {std::nullopt, false, {n}, "Ar tikras menulis?(t/n)", 1, 0},
+      {true, false, {}, "", true, false},
+      {false, true, {}, "", false, true},
+      {true, std::nullopt, {n}, "Ar spavas keisti?(t/n)", true, false},
+      {std::nullopt, false, {n}, "Ar tikras menulis?(t/n)", true, false},
   };
   for (const Case& c : cases) {
     HeadlessScript script;
@@ -74,8 +75,8 @@ TEST(StartSettings, WithBothAnswersNoKeyIsNeededToReachTheEruption) {
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.reason, StopReason::Cycles);
   }
-  EXPECT_EQ(run.program->settings.fireSwitch, -1.0f);
-  EXPECT_EQ(run.program->settings.smokeSwitch, -1.0f);
+  EXPECT_FALSE(run.program->settings.fireSwitch);
+  EXPECT_FALSE(run.program->settings.smokeSwitch);
 }
 
 // The screen-saver start must be the runner's picture with z and x typed before the key
@@ -106,9 +107,71 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
     const std::string seen = dir + "ugnikalnis-saver-program.dump";
     ASSERT_TRUE(WriteDump(run.program->services.display, seen));
     EXPECT_TRUE(ReadFile(seen) == ReadFile(expected)) << label;
-    EXPECT_EQ(run.program->settings.smokeSwitch, c.cycles >= 2 ? 1.0f : -1.0f) << label;
-    EXPECT_EQ(run.program->settings.fireSwitch, c.coloursMayChange ? 1.0f : -1.0f) << label;
+    EXPECT_EQ(run.program->settings.smokeSwitch, c.cycles >= 2) << label;
+    EXPECT_EQ(run.program->settings.fireSwitch, c.coloursMayChange) << label;
     std::remove(seen.c_str());
     std::remove(expected.c_str());
   }
+}
+
+namespace {
+
+// The window's clock with --clock S, on a steady clock that moves on by what it is told
+// to wait instead of really waiting, and by a quarter of a second at every reading.
+class FixedClockBackend : public HeadlessBackend {
+ public:
+  FixedClockBackend(float seedReading, std::uint64_t stopAfter) : HeadlessBackend(Script(stopAfter)), clock_(seedReading) {}
+
+  float SecondsSinceMidnight(bool /*waiting*/) override {
+    seconds += 0.25 + clock_.SecondsUntilNextReading(seconds);
+    if (const std::optional<float> reading = clock_.NextReading(seconds)) {
+      ++readings;
+      return *reading;
+    }
+    throw RunStopped{StopReason::ClockRunOut};
+  }
+  int readings = 0;
+  double seconds = 0;
+
+ private:
+  static HeadlessScript Script(std::uint64_t stopAfter) {
+    HeadlessScript script;
+    script.stopAfterCycle = stopAfter;
+    return script;
+  }
+  FixedSeedClock clock_;
+};
+
+}  // namespace
+
+// The whole road of the window program's --clock: its command line, the run it describes,
+// the start it gives and the clock the window reads give the runner's landscape.
+TEST(StartSettings, TheWindowsClockOptionPaintsTheRunnersLandscape) {
+  const auto parsed = ParseCommandLine({"--window", "--clock", "45000.5", "--moon=real", "--colours=no"}, nullptr);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+  const LaunchOptions& options = std::get<LaunchOptions>(parsed);
+  ASSERT_TRUE(options.clock.has_value());
+
+  const std::string dir = ::testing::TempDir();
+  const std::string expected = dir + "ugnikalnis-clock-runner.dump";
+  const std::string command =
+      std::string(HEADLESS_RUNNER) + " --clock 45000.5 --keys \"t n\" --cycles 3 --dump " + expected + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  FixedClockBackend backend(*options.clock, 3);
+  auto program = std::make_unique<Program>(backend, StartFor(options));
+  try {
+    program->Run();
+    FAIL() << "the run did not stop";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.reason, StopReason::Cycles);
+  }
+  // The runner's three readings, and the pause waited its second between the first two.
+  EXPECT_EQ(backend.readings, 3);
+  EXPECT_GE(backend.seconds, 0.25 + 1.01);
+  const std::string seen = dir + "ugnikalnis-clock-window.dump";
+  ASSERT_TRUE(WriteDump(program->services.display, seen));
+  EXPECT_TRUE(ReadFile(seen) == ReadFile(expected));
+  std::remove(seen.c_str());
+  std::remove(expected.c_str());
 }

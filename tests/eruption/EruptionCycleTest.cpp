@@ -13,7 +13,7 @@ class WatchingBackend : public HeadlessBackend {
   using HeadlessBackend::HeadlessBackend;
   struct Seen {
     std::uint64_t cycle, frames, draws;
-    float fire, smoke;
+    bool fire, smoke;
   };
   void BeforeCycleKeyRead(std::uint64_t cycle) override {
     before.push_back(Look(cycle));
@@ -37,7 +37,7 @@ struct CycleWatchRun {
       : backend(std::move(script)), program(std::make_unique<Program>(backend)) {
     backend.program = program.get();
     program->services.display.SetGraphicsMode();
-    program->settings.changeColours = 1;
+    program->settings.changeColours = true;
   }
   // The main sequence's last step, stopped by the script.
   StopReason Animate() {
@@ -71,7 +71,6 @@ TEST(EruptionCycle, KeysAreReadAfterEvery50FramesAndTheFirstFrameDrawsThe301stNu
   }
   EXPECT_EQ(run.program->eruption.cyclesRun, 3u);
   EXPECT_EQ(run.program->eruption.framesStepped, 150u);
-  EXPECT_EQ(run.program->eruption.dotSpan, 2.0f);
   // Both switches off and no particle leaves the plume in its first frame: five numbers each.
   EXPECT_EQ(run.backend.before[0].draws, 300u + 50 * 5);
 }
@@ -80,12 +79,12 @@ TEST(EruptionCycle, TwoKeysTypedInOneCycleAreHandledInTwoCycles) {
   CycleWatchRun run(StopAfter(3, {{1, KeyString::Character('z')}, {1, KeyString::Character('x')}}));
   run.Animate();
   ASSERT_EQ(run.backend.after.size(), 3u);
-  EXPECT_EQ(run.backend.after[0].fire, 1.0f);
-  EXPECT_EQ(run.backend.after[0].smoke, -1.0f);
-  EXPECT_EQ(run.backend.after[1].fire, 1.0f);
-  EXPECT_EQ(run.backend.after[1].smoke, 1.0f);
+  EXPECT_TRUE(run.backend.after[0].fire);
+  EXPECT_FALSE(run.backend.after[0].smoke);
+  EXPECT_TRUE(run.backend.after[1].fire);
+  EXPECT_TRUE(run.backend.after[1].smoke);
   // The second key's cycle ran its 50 frames with the fire on, the smoke still off.
-  EXPECT_EQ(run.backend.before[1].smoke, -1.0f);
+  EXPECT_FALSE(run.backend.before[1].smoke);
 }
 
 TEST(EruptionCycle, CreditKeyInTheFifthCycleLeavesOnlyTheCreditLine) {
@@ -99,7 +98,7 @@ TEST(EruptionCycle, CreditKeyInTheFifthCycleLeavesOnlyTheCreditLine) {
 TEST(EruptionCycle, LongRunKeepsParticlesBelowTheCraterLineAndTheRingInStep) {
   EruptionRun run;
   run.Fill();
-  run.SetSwitches(1, 1);
+  run.SetSwitches(true, true);
   EruptionState& state = run.state();
   constexpr int CYCLES = 2000;
   for (int cycle = 1; cycle <= CYCLES; ++cycle) {

@@ -44,7 +44,7 @@ TEST(FrameStep, FrameDrawsItsNumbersInOrderAndDrawsTheDotLast) {
   for (const bool smokeOn : {false, true}) {
     EruptionRun run;
     LaunchWorkedParticle(run.state());
-    run.settings().smokeSwitch = smokeOn ? 1 : -1;
+    run.settings().smokeSwitch = smokeOn;
     const std::vector<float> draws = run.UpcomingDraws(1);
     EruptionState expected = run.state();
     expected.age[1] = 3;
@@ -82,7 +82,7 @@ TEST(FrameStep, ColourFollowsTheAgeWithTheFireOnAndCarriesOverAtTenAndThirty) {
       for (const bool fireOn : {true, false}) {
         EruptionRun run;
         run.Fill();
-        run.settings().fireSwitch = fireOn ? 1 : -1;
+        run.settings().fireSwitch = fireOn;
         run.state().age[n] = c.ageBefore;
         run.state().particleColour = CARRIED;
         run.Frame(n);
@@ -97,7 +97,7 @@ TEST(FrameStep, ColourFollowsTheAgeWithTheFireOnAndCarriesOverAtTenAndThirty) {
 TEST(FrameStep, AtAgeThirtyTheParticleTakesThePreviousParticlesColour) {
   EruptionRun run;
   run.Fill();
-  run.settings().fireSwitch = 1;
+  run.settings().fireSwitch = true;
   run.state().age[9] = 0;
   run.state().age[10] = 27;
   run.Frame(9);
@@ -175,7 +175,7 @@ TEST(FrameStep, DotIsASquareWithOnePixelLeftAndOneAboveItsCorner) {
   const Case cases[] = {{100.5f, 50.5f, 100, 50}, {11.5f, 20.4f, 12, 20}, {0, 0, 0, 0}, {638.6f, 478.5f, 639, 478}};
   for (const Case& c : cases) {
     EruptionRun run;
-    DrawDot(run.display(), run.state(), c.x, c.y, 12);
+    DrawDot(run.display(), c.x, c.y, 12);
     std::set<std::pair<int, int>> expected = {{c.cornerX - 1, c.cornerY}, {c.cornerX, c.cornerY - 1}};
     for (int dy = 0; dy <= 2; ++dy) {
       for (int dx = 0; dx <= 2; ++dx) expected.insert({c.cornerX + dx, c.cornerY + dy});
@@ -194,38 +194,39 @@ TEST(FrameStep, DotIsASquareWithOnePixelLeftAndOneAboveItsCorner) {
 TEST(FrameStep, DotOnAndAcrossEveryEdgeIsTheBoxAndCircleDrawnPixelByPixel) {
   // The dot written directly where it lies wholly on the screen and clipped where it does
   // not: both against the box and the radius-1 circle set pixel by pixel from the rounded
-  // coordinates. Positions step by quarters across each edge, and the spans include a box
-  // wider than the direct path takes and one reaching back from its corner.
+  // coordinates. Positions step by quarters across each edge.
   auto round = [](float v) { return static_cast<int>(RoundHalfEven(v)); };
   std::vector<float> xs, ys;
   for (float v = -3.0f; v <= 3.5f; v += 0.25f) xs.push_back(v), ys.push_back(v);
   for (float v = 635.0f; v <= 641.5f; v += 0.25f) xs.push_back(v);
   for (float v = 475.0f; v <= 481.5f; v += 0.25f) ys.push_back(v);
-  // Where x + 2 crosses a power of two the sum rounds to a tie: the box is then 2 wide.
-  xs.push_back(std::nextafter(126.5f, 127.0f));
-  for (const float span : {2.0f, -2.0f, 4.0f}) {
-    for (const float y : ys) {
-      EruptionRun run;
-      run.state().dotSpan = span;
-      PixelGrid expected{};
-      auto plot = [&expected](int px, int py) {
-        if (OnScreen(px, py)) expected[py * SCREEN_WIDTH + px] = 9;
-      };
-      for (const float x : xs) {
-        // The far corner as the picture defines it: the sum in extended, stored as a single.
-        const int fx = round(static_cast<float>(static_cast<long double>(x) + span));
-        const int fy = round(static_cast<float>(static_cast<long double>(y) + span));
-        const int cx = round(x), cy = round(y);
-        for (int py = std::min(cy, fy); py <= std::max(cy, fy); ++py) {
-          for (int px = std::min(cx, fx); px <= std::max(cx, fx); ++px) plot(px, py);
-        }
-        plot(cx - 1, cy), plot(cx + 1, cy), plot(cx, cy - 1), plot(cx, cy + 1);
-        const std::uint64_t workBefore = run.display().Work();
-        DrawDot(run.display(), run.state(), x, y, 9);
-        ASSERT_EQ(run.display().Work() - workBefore, 2u) << "x " << x;
+  // Where the sum with the span lands on a tie it rounds the other way from the corner:
+  // the box is then 2 wide (126.5 and a bit) or 4 wide (1.5 less a bit), and the dot
+  // leaves the direct path although it lies on the screen.
+  for (const float tie : {std::nextafter(126.5f, 127.0f), std::nextafter(1.5f, 0.0f)}) {
+    xs.push_back(tie);
+    ys.push_back(tie);
+  }
+  for (const float y : ys) {
+    EruptionRun run;
+    PixelGrid expected{};
+    auto plot = [&expected](int px, int py) {
+      if (OnScreen(px, py)) expected[py * SCREEN_WIDTH + px] = 9;
+    };
+    for (const float x : xs) {
+      // The far corner as the picture defines it: the sum in extended, stored as a single.
+      const int fx = round(static_cast<float>(static_cast<long double>(x) + DOT_SPAN));
+      const int fy = round(static_cast<float>(static_cast<long double>(y) + DOT_SPAN));
+      const int cx = round(x), cy = round(y);
+      for (int py = std::min(cy, fy); py <= std::max(cy, fy); ++py) {
+        for (int px = std::min(cx, fx); px <= std::max(cx, fx); ++px) plot(px, py);
       }
-      ASSERT_TRUE(SamePicture(run.display().Pixels(), expected)) << "span " << span << ", y " << y;
+      plot(cx - 1, cy), plot(cx + 1, cy), plot(cx, cy - 1), plot(cx, cy + 1);
+      const std::uint64_t workBefore = run.display().Work();
+      DrawDot(run.display(), x, y, 9);
+      ASSERT_EQ(run.display().Work() - workBefore, 2u) << "x " << x;
     }
+    ASSERT_TRUE(SamePicture(run.display().Pixels(), expected)) << "y " << y;
   }
 }
 
@@ -233,7 +234,7 @@ TEST(FrameStep, OldDotIsRepaintedBeforeTheParticleSoTheParticleShowsOnTop) {
   EruptionRun run;
   EruptionState& state = run.state();
   LaunchWorkedParticle(state);
-  run.settings().fireSwitch = 1;
+  run.settings().fireSwitch = true;
   const std::vector<float> draws = run.UpcomingDraws(1);
   // Put the particle on the crater's axis, where the old dot just left of it is glow.
   state.offsetX[1] = static_cast<float>(-10.0L * draws[0] - 0.375L * std::cos(0.1L));

@@ -20,35 +20,34 @@ KeyString Key(char c) { return KeyString::Character(static_cast<std::uint8_t>(c)
 TEST(KeyCommands, EachReadHandlesAtMostOneKeyByteForByte) {
   struct Case {
     const char* name;
-    float changeColours;
+    bool changeColours;
     std::vector<KeyString> keys;  // one read for each; an empty key is a read of an empty queue
-    float fire, smoke;
+    bool fire, smoke;
     PaletteEntry four;  // attribute 4; the default one means neither palette was set
   };
   const Case cases[] = {
-      {"no key", 1, {KeyString{}}, -1, -1, DEFAULT_FOUR},
-      {"z", 1, {Key('z')}, 1, -1, FIRE_FOUR},
-      {"z twice", 1, {Key('z'), Key('z')}, -1, -1, CALM_FOUR},
-      {"z three times", 1, {Key('z'), Key('z'), Key('z')}, 1, -1, FIRE_FOUR},
-      {"z, colours fixed", 0, {Key('z')}, -1, -1, DEFAULT_FOUR},
-      {"z twice, colours fixed", 0, {Key('z'), Key('z')}, -1, -1, DEFAULT_FOUR},
-      {"x", 1, {Key('x')}, -1, 1, DEFAULT_FOUR},
-      {"x, colours fixed", 0, {Key('x')}, -1, 1, DEFAULT_FOUR},
-      {"x twice", 1, {Key('x'), Key('x')}, -1, -1, DEFAULT_FOUR},
-      {"z then x", 1, {Key('z'), Key('x')}, 1, 1, FIRE_FOUR},
-      {"upper-case Z and X", 1, {Key('Z'), Key('X')}, -1, -1, DEFAULT_FOUR},
-      {"right arrow", 1, {KeyString::Extended(RIGHT_ARROW)}, -1, -1, DEFAULT_FOUR},
-      {"two-byte keys ending in z, x, Esc", 1,
-       {KeyString::Extended('z'), KeyString::Extended('x'), KeyString::Extended(ESCAPE)}, -1, -1, DEFAULT_FOUR},
-      {"other keys", 1, {Key('t'), Key(' '), Key(13)}, -1, -1, DEFAULT_FOUR},
+      {"no key", true, {KeyString{}}, false, false, DEFAULT_FOUR},
+      {"z", true, {Key('z')}, true, false, FIRE_FOUR},
+      {"z twice", true, {Key('z'), Key('z')}, false, false, CALM_FOUR},
+      {"z three times", true, {Key('z'), Key('z'), Key('z')}, true, false, FIRE_FOUR},
+      {"z, colours fixed", false, {Key('z')}, false, false, DEFAULT_FOUR},
+      {"z twice, colours fixed", false, {Key('z'), Key('z')}, false, false, DEFAULT_FOUR},
+      {"x", true, {Key('x')}, false, true, DEFAULT_FOUR},
+      {"x, colours fixed", false, {Key('x')}, false, true, DEFAULT_FOUR},
+      {"x twice", true, {Key('x'), Key('x')}, false, false, DEFAULT_FOUR},
+      {"z then x", true, {Key('z'), Key('x')}, true, true, FIRE_FOUR},
+      {"upper-case Z and X", true, {Key('Z'), Key('X')}, false, false, DEFAULT_FOUR},
+      {"right arrow", true, {KeyString::Extended(RIGHT_ARROW)}, false, false, DEFAULT_FOUR},
+      {"two-byte keys ending in z, x, Esc", true,
+       {KeyString::Extended('z'), KeyString::Extended('x'), KeyString::Extended(ESCAPE)}, false, false, DEFAULT_FOUR},
+      {"other keys", true, {Key('t'), Key(' '), Key(13)}, false, false, DEFAULT_FOUR},
   };
   for (const Case& c : cases) {
     EruptionRun run;
     run.settings().changeColours = c.changeColours;
     for (const KeyString& key : c.keys) {
       if (!key.Empty()) run.keyboard().Queue().Push(key);
-      HandleKey(run.services(), run.state(), run.settings());
-      EXPECT_EQ(run.state().keyPressed, key) << c.name;
+      HandleKey(run.services(), run.settings());
       EXPECT_TRUE(run.keyboard().Queue().Empty()) << c.name;
     }
     EXPECT_EQ(run.settings().fireSwitch, c.fire) << c.name;
@@ -61,18 +60,18 @@ TEST(KeyCommands, TwoWaitingKeysTakeTwoReads) {
   EruptionRun run;
   run.keyboard().Queue().Push(Key('x'));
   run.keyboard().Queue().Push(Key('z'));
-  HandleKey(run.services(), run.state(), run.settings());
-  EXPECT_EQ(run.settings().smokeSwitch, 1.0f);
-  EXPECT_EQ(run.settings().fireSwitch, -1.0f);
-  HandleKey(run.services(), run.state(), run.settings());
-  EXPECT_EQ(run.settings().fireSwitch, 1.0f);
+  HandleKey(run.services(), run.settings());
+  EXPECT_TRUE(run.settings().smokeSwitch);
+  EXPECT_FALSE(run.settings().fireSwitch);
+  HandleKey(run.services(), run.settings());
+  EXPECT_TRUE(run.settings().fireSwitch);
 }
 
 TEST(KeyCommands, EscEndsAtOnce) {
   EruptionRun run;
   run.display().FillBox(0, 0, 9, 9, 3);
   run.keyboard().Queue().Push(Key(ESCAPE));
-  EXPECT_THROW(HandleKey(run.services(), run.state(), run.settings()), ProgramEnded);
+  EXPECT_THROW(HandleKey(run.services(), run.settings()), ProgramEnded);
   EXPECT_EQ(run.display().GetPixel(std::int16_t{5}, std::int16_t{5}), 3);
 }
 
@@ -94,7 +93,7 @@ TEST(KeyCommands, CreditLineReplacesThePictureAndAnyKeyEnds) {
     run.display().FillBox(0, 0, 639, 479, 9);
     run.keyboard().Queue().Push(Key('?'));
     run.keyboard().Queue().Push(c.after);
-    EXPECT_THROW(HandleKey(run.services(), run.state(), run.settings()), ProgramEnded) << c.name;
+    EXPECT_THROW(HandleKey(run.services(), run.settings()), ProgramEnded) << c.name;
     EXPECT_EQ(run.keyboard().Queue().Size(), c.bytesLeft) << c.name;
 
     const Display& display = run.display();
@@ -117,7 +116,7 @@ TEST(KeyCommands, CreditLineWaitsForItsKey) {
   EruptionRun run;
   run.keyboard().Queue().Push(Key('?'));
   try {
-    HandleKey(run.services(), run.state(), run.settings());
+    HandleKey(run.services(), run.settings());
     FAIL() << "the credit line did not wait";
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.reason, StopReason::WaitKey);

@@ -25,20 +25,15 @@ struct FrameRunner {
 }  // namespace
 
 TEST(SmokeRing, SlotStartsAtOneAndWrapsAfterTheLast) {
-  EruptionState state;
-  AdvanceRingSlot(state);
-  EXPECT_EQ(state.ringSlot, 1);
-  state.ringSlot = SMOKE_RING_SIZE - 1;
-  AdvanceRingSlot(state);
-  EXPECT_EQ(state.ringSlot, SMOKE_RING_SIZE);
-  AdvanceRingSlot(state);
-  EXPECT_EQ(state.ringSlot, 1);
+  EXPECT_EQ(NextRingSlot(EruptionState{}.ringSlot), 1);
+  EXPECT_EQ(NextRingSlot(SMOKE_RING_SIZE - 1), SMOKE_RING_SIZE);
+  EXPECT_EQ(NextRingSlot(SMOKE_RING_SIZE), 1);
 }
 
 TEST(SmokeRing, FirstRoundBlacksOutTheTopLeftCornerEveryFrame) {
   EruptionRun run;
   run.Fill();
-  run.SetSwitches(1, 1);
+  run.SetSwitches(true, true);
   Display& display = run.display();
   FrameRunner frames{run};
   for (int frame = 1; frame <= SMOKE_RING_SIZE; ++frame) {
@@ -113,34 +108,30 @@ TEST(SmokeRing, SmokeBandComparesStrictlyAroundX190) {
 TEST(SmokeRing, ColourFollowsTheSwitchesAsTheyAreWhenTheSlotComesRound) {
   struct Case {
     const char* name;
-    float fire, smoke, x, y;
+    bool fire, smoke;
+    float x, y;
     float colour;
     std::uint64_t draws;
   };
   // (190, 225) is glow whatever the number, (190, 100) smoke, (300, 225) neither.
   const Case cases[] = {
-      {"glow, fire on", 1, -1, 190, 225, GLOW_COLOUR, 1},
-      {"glow wins over smoke", 1, 1, 190, 225, GLOW_COLOUR, 2},
-      {"glow zone, fire off", -1, -1, 190, 225, ERASED_COLOUR, 1},
-      {"glow zone, fire off, smoke on", -1, 1, 190, 225, SMOKE_COLOUR, 2},
-      {"smoke band, smoke on", 1, 1, 190, 100, SMOKE_COLOUR, 2},
-      {"smoke band, smoke off", 1, -1, 190, 100, ERASED_COLOUR, 1},
-      {"far away, both on", 1, 1, 300, 225, ERASED_COLOUR, 2},
+      {"glow, fire on", true, false, 190, 225, GLOW_COLOUR, 1},
+      {"glow wins over smoke", true, true, 190, 225, GLOW_COLOUR, 2},
+      {"glow zone, fire off", false, false, 190, 225, ERASED_COLOUR, 1},
+      {"glow zone, fire off, smoke on", false, true, 190, 225, SMOKE_COLOUR, 2},
+      {"smoke band, smoke on", true, true, 190, 100, SMOKE_COLOUR, 2},
+      {"smoke band, smoke off", true, false, 190, 100, ERASED_COLOUR, 1},
+      {"far away, both on", true, true, 300, 225, ERASED_COLOUR, 2},
   };
   for (const Case& c : cases) {
     EruptionRun run;
     run.settings().fireSwitch = c.fire;
     run.settings().smokeSwitch = c.smoke;
-    EruptionState& state = run.state();
-    state.ringSlot = 77;
-    state.ringX[77] = c.x;
-    state.ringY[77] = c.y;
-    state.ringColour = 99;
-    ChooseRingColour(run.random(), state, run.settings());
-    EXPECT_EQ(state.ringColour, c.colour) << c.name;
+    const float colour = ChooseRingColour(run.random(), run.settings(), c.x, c.y);
+    EXPECT_EQ(colour, c.colour) << c.name;
     EXPECT_EQ(run.random().Draws(), c.draws) << c.name;
 
-    RepaintRingSlot(run.display(), state);
+    DrawDot(run.display(), c.x, c.y, colour);
     EXPECT_EQ(run.display().GetPixel(static_cast<std::int16_t>(c.x + 1), static_cast<std::int16_t>(c.y + 1)),
               c.colour == ERASED_COLOUR ? 0 : c.colour)
         << c.name;
@@ -153,7 +144,7 @@ TEST(SmokeRing, BothSwitchesOffLeaveEachParticlesLast31DotsAndNothingElse) {
   FrameRunner frames{run};
   for (int frame = 1; frame <= 4 * SMOKE_RING_SIZE; ++frame) frames.Next();
   for (std::int16_t slot = 1; slot <= SMOKE_RING_SIZE; ++slot) {
-    DrawDot(run.display(), run.state(), run.state().ringX[slot], run.state().ringY[slot], 0);
+    DrawDot(run.display(), run.state().ringX[slot], run.state().ringY[slot], 0);
   }
   const auto& pixels = run.display().Pixels();
   for (std::size_t i = 0; i < pixels.size(); ++i) {

@@ -33,7 +33,7 @@ std::string Token(const KeyString& key) {
 
 std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   char clock[64];
-  const auto written = std::to_chars(clock, clock + sizeof clock, options.clock, std::chars_format::fixed);
+  const auto written = std::to_chars(clock, clock + sizeof clock, *options.clock, std::chars_format::fixed);
   std::vector<std::string> line = {"--clock", std::string(clock, written.ptr)};
   std::string keys;
   for (const KeyString& key : options.keys) keys += Token(key) + " ";
@@ -43,7 +43,7 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   for (const auto& [poll, key] : options.keysAtPoll)
     line.insert(line.end(), {"--poll", std::to_string(poll) + ":" + Token(key)});
   if (options.cycles) line.insert(line.end(), {"--cycles", std::to_string(*options.cycles)});
-  // An empty path is the same as none, and so is not written.
+  // An empty path is refused, and stands for no file here.
   if (!options.dumpPath.empty()) line.insert(line.end(), {"--dump", options.dumpPath});
   if (!options.pngPath.empty()) line.insert(line.end(), {"--png", options.pngPath});
   if (!options.gifPath.empty()) line.insert(line.end(), {"--gif", options.gifPath});
@@ -119,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const RunnerOptions& options = std::get<RunnerOptions>(parsed);
-  if (!(options.clock >= 0.0f && options.clock < 86400.0f)) Fail("a clock outside the day", input);
+  // Asked for help or the version, the runner runs nothing.
+  if (options.showHelp || options.showVersion) return 0;
+  if (!options.clock) Fail("a run without a clock", input);
+  if (!(*options.clock >= 0.0f && *options.clock < 86400.0f)) Fail("a clock outside the day", input);
   for (const auto& [cycle, key] : options.keysAtCycle) {
     if (cycle == 0 || key.Empty()) Fail("a key at cycle 0 or an empty key", input);
   }

@@ -5,6 +5,7 @@
 
 #include "landscape/Smoothing.h"
 #include "platform/Numbers.h"
+#include "sky/Moon.h"
 #include "tests/fixtures/PaintingFixtures.h"
 
 namespace {
@@ -160,8 +161,8 @@ TEST(SmoothRegion, SamplesOffTheScreenCountMinusOne) {
 }
 
 TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
-  // Each region twice: once on a screen whose backend is never due, where the filter may
-  // work the whole region out at once, and once paced after every write, value by value.
+  // Each region twice: once on a screen whose backend is never due, where every row is
+  // written at once, and once paced after every write, value by value.
   struct Case {
     std::int16_t xFirst, xLast, xStep, yFirst, yLast, passes;
     float divisor;
@@ -172,18 +173,14 @@ TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
       {0, 640, 2, 295, 460, 3, 10.0f, true},
       {430, 470, 1, 80, 120, 3, 11.0f, false},
       {0, 639, 1, 0, 479, 1, 10.0f, false},
-      {1, 639, 2, 0, 479, 1, 11.0f, false},
-      {0, 639, 1, 470, 479, 2, 10.0f, true},
-      {5, 60, 3, 3, 40, 2, 10.0f, false},
-      // Starting left of the screen, the values before column 0 are written nowhere, so
-      // column 0 still reads -1 on its left; a small divisor makes values above 15, which
-      // the screen holds as 15.
-      {-6, 40, 1, 10, 30, 2, 10.0f, false},
-      {-5, 41, 2, 10, 30, 2, 10.0f, true},
-      {600, 700, 1, 400, 479, 2, 10.0f, false},
+      // The last value off the screen, whose writes draw nothing, so the next row reads -1
+      // above it; rows at the top and the bottom edge.
+      {0, 640, 1, 0, 20, 2, 10.0f, false},
+      {1, 639, 2, 470, 479, 2, 11.0f, true},
+      {639, 640, 2, 0, 3, 3, 10.0f, true},
+      // A small divisor makes values above 15, which the screen holds as 15.
       {300, 340, 1, 100, 140, 2, 1.0f, false},
       {300, 340, 2, 100, 140, 3, 3.0f, true},
-      {20, 24, 1, 30, 31, 1, 10.0f, true},
       {7, 7, 1, 9, 9, 1, 10.0f, false},
   };
   RandomSource noise;
@@ -224,6 +221,50 @@ TEST(SmoothRegion, SameAsReadingEveryPixelOnARandomScreen) {
     EXPECT_EQ(run.display().Work() - workBefore, writes) << region;
     EXPECT_EQ(paced.backend.Work(), writes) << region;
   }
+}
+
+TEST(SmoothRegion, TakesOnlyTheRectanglesThePictureHas) {
+  // Any other form would need samples the serial step does not keep: a value written just
+  // before that is not the left neighbour, or one written nowhere.
+  const SmoothingPasses taken = {.xFirst = 100,
+                                 .xLast = 200,
+                                 .xStep = 1,
+                                 .yFirst = 100,
+                                 .yLast = 200,
+                                 .passes = 1,
+                                 .divisor = 10.0f,
+                                 .writeRightNeighbour = false,
+                                 .keyPoll = KeyPollPoint::AFTER_WRITE};
+  struct Case {
+    const char* name;
+    SmoothingPasses smoothing;
+  };
+  auto with = [&](auto change) {
+    SmoothingPasses smoothing = taken;
+    change(smoothing);
+    return smoothing;
+  };
+  const std::vector<Case> cases = {
+      {"step 1 with the right neighbour", with([](auto& s) { s.writeRightNeighbour = true; })},
+      {"step 2 without it", with([](auto& s) { s.xStep = 2; })},
+      {"step 3", with([](auto& s) { s.xStep = 3; })},
+      {"step 0", with([](auto& s) { s.xStep = 0; })},
+      {"left of the screen", with([](auto& s) { s.xFirst = -1; })},
+      {"two past its right", with([](auto& s) { s.xLast = 641; })},
+      {"above it", with([](auto& s) { s.yFirst = -1; })},
+      {"below it", with([](auto& s) { s.yLast = 480; })},
+      {"no columns", with([](auto& s) { s.xLast = 99; })},
+      {"no rows", with([](auto& s) { s.yLast = 99; })},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    FillScreen(run.display(), 7);
+    const PixelGrid before = run.display().Pixels();
+    EXPECT_THROW(SmoothRegion(run.services(), c.smoothing), FatalErrorSignal) << c.name;
+    EXPECT_EQ(run.display().Pixels(), before) << c.name;
+  }
+  HeadlessRun run;
+  EXPECT_NO_THROW(SmoothRegion(run.services(), taken));
 }
 
 TEST(SmoothRegion, RightNeighbourGetsTheSameValueAndOffScreenWritesDrawNothing) {

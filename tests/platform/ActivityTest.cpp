@@ -2,6 +2,7 @@
 // program counts as only waiting.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -104,30 +105,29 @@ TEST(Activity, AClockReadingIsIdleOnlyWithNoWorkSinceTheLastOne) {
   EXPECT_EQ(backend.waitingReadings, (std::vector<bool>{false, true, false, true}));
 }
 
-TEST(Activity, ARunOfPixelsIsPacedAndDrawnAsItsPixelsOneByOne) {
-  // Runs that the backend is due in the middle of, at their last pixel, just after them,
-  // and long after them; pixels off the screen and given as singles among them.
-  auto draw = [](auto& pixels) {
-    for (std::int16_t i = 0; i < 7; ++i) {
-      pixels.Set(static_cast<std::int16_t>(630 + 3 * i), std::int16_t{5}, static_cast<std::int16_t>(i + 12));
-      pixels.Set(7.5f + i, -0.5f + i, static_cast<std::int16_t>(i));
-    }
-  };
+TEST(Activity, BatchesOfPixelsArePacedAndDrawnAsTheirPixelsOneByOne) {
+  // Batches that the backend is due in the middle of, at their last pixel, just after
+  // them, and long after them; pixels off the screen among them.
+  std::array<Display::PixelAt, 7> spots{};
+  std::vector<std::int16_t> column;
+  for (std::int16_t i = 0; i < 7; ++i) {
+    spots[static_cast<std::size_t>(i)] = {7.5f + i, -0.5f + i, i};
+    column.push_back(static_cast<std::int16_t>(i + 12));
+  }
   for (const std::uint64_t paceEvery : {1, 5, 14, 15, 1000}) {
-    CountingBackend oneByOneBackend, runBackend;
-    oneByOneBackend.paceEvery = runBackend.paceEvery = paceEvery;
-    Services oneByOne(oneByOneBackend), run(runBackend);
+    CountingBackend oneByOneBackend, batchBackend;
+    oneByOneBackend.paceEvery = batchBackend.paceEvery = paceEvery;
+    Services oneByOne(oneByOneBackend), batch(batchBackend);
     for (int repeat = 0; repeat < 3; ++repeat) {
-      struct {
-        Display& display;
-        void Set(std::int16_t x, std::int16_t y, std::int16_t colour) { display.SetPixel(x, y, colour); }
-        void Set(float x, float y, std::int16_t colour) { display.SetPixel(x, y, colour); }
-      } single{oneByOne.display};
-      draw(single);
-      run.display.SetPixelRun(14, draw);
-      EXPECT_EQ(run.activity.Work(), oneByOne.activity.Work()) << paceEvery;
-      EXPECT_EQ(runBackend.paces, oneByOneBackend.paces) << paceEvery;
+      for (const Display::PixelAt& spot : spots) oneByOne.display.SetPixel(spot.x, spot.y, spot.colour);
+      for (std::int16_t i = 0; i < 7; ++i) {
+        oneByOne.display.SetPixel(std::int16_t{639}, static_cast<std::int16_t>(475 + i), column[i]);
+      }
+      batch.display.SetPixels<7>([&](std::size_t i) { return spots[i]; });
+      batch.display.SetPixelsDownColumn(639, 475, column);
+      EXPECT_EQ(batch.activity.Work(), oneByOne.activity.Work()) << paceEvery;
+      EXPECT_EQ(batchBackend.paces, oneByOneBackend.paces) << paceEvery;
     }
-    EXPECT_EQ(run.display.Pixels(), oneByOne.display.Pixels()) << paceEvery;
+    EXPECT_EQ(batch.display.Pixels(), oneByOne.display.Pixels()) << paceEvery;
   }
 }

@@ -137,6 +137,37 @@ TEST(DisplayShapes, FillBoxTakesCornersInAnyOrderAndClips) {
   EXPECT_EQ(At(display, 638, 478), 3);
 }
 
+TEST(DisplayShapes, BoxThenCircleIsExactlyTheTwoOperations) {
+  // The direct path for a 3 x 3 box on the screen and every way out of it: an edge, a box
+  // of another size or reaching back, the text colour and a colour out of range.
+  struct Case {
+    ScreenPoint corner, farCorner;
+    std::int16_t colour;
+  };
+  const Case cases[] = {
+      {{100, 50}, {102, 52}, 12},  {{1, 1}, {3, 3}, 4},       {{637, 477}, {639, 479}, 4}, {{0, 5}, {2, 7}, 8},
+      {{5, 0}, {7, 2}, 8},         {{638, 5}, {640, 7}, 8},   {{5, 478}, {7, 480}, 8},     {{100, 50}, {101, 52}, 7},
+      {{100, 50}, {103, 52}, 7},   {{100, 50}, {98, 48}, 7},  {{100, 50}, {102, 52}, -1},  {{100, 50}, {102, 52}, 300},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun fused, apart;
+    fused.display().SetTextColour(9);
+    apart.display().SetTextColour(9);
+    fused.display().FillBoxThenCircle(c.corner, c.farCorner, c.colour);
+    apart.display().FillBox(c.corner, c.farCorner, c.colour);
+    apart.display().DrawCircle(c.corner, 1, c.colour);
+    const std::string where = Pixel(c.corner.x, c.corner.y) + " to " + Pixel(c.farCorner.x, c.farCorner.y);
+    EXPECT_EQ(NonZeroPixels(fused.display()), NonZeroPixels(apart.display())) << where << " colour " << c.colour;
+    EXPECT_EQ(fused.display().Pixels(), apart.display().Pixels()) << where << " colour " << c.colour;
+    EXPECT_EQ(fused.display().Work(), apart.display().Work()) << where;
+  }
+  // Below -1 the box is drawn and the circle fails, as it would alone.
+  HeadlessRun run;
+  EXPECT_THROW(run.display().FillBoxThenCircle({100, 50}, {102, 52}, -2), FatalErrorSignal);
+  EXPECT_EQ(At(run.display(), 101, 51), 15);
+  EXPECT_EQ(At(run.display(), 99, 50), 0);
+}
+
 TEST(DisplayShapes, LineStepsOnceAQuarterPixelPast) {
   const Points expected = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
   HeadlessRun forward;

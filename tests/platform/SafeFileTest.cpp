@@ -85,3 +85,28 @@ TEST(SafeFile, FailuresNameTheirReasonAndDevicesAreWrittenDirectly) {
     EXPECT_EQ(reason, "No space left on device");
   }
 }
+
+// A run may be ended at any moment by a signal no destructor sees: until the file is
+// complete nothing of it may have a name, and the name the target has may be as long as
+// the file system allows.
+TEST(SafeFile, NothingHasANameUntilCommittedAndAnyNameFits) {
+  Folder folder;
+  const std::string target = folder.path + "/" + std::string(255, 'p');
+  {
+    SafeFile file(target);
+    ASSERT_NE(file.Stream(), nullptr) << file.Failure();
+    std::fputs("new", file.Stream());
+    std::fflush(file.Stream());
+    EXPECT_TRUE(Entries(folder.path).empty());
+    ASSERT_TRUE(file.Commit()) << file.Failure();
+  }
+  EXPECT_EQ(Entries(folder.path), std::vector<std::string>{std::string(255, 'p')});
+  EXPECT_EQ(Read(target), "new");
+  // Replacing a set-uid, set-gid file keeps the permission bits and drops those.
+  ASSERT_EQ(chmod(target.c_str(), 06750), 0);
+  ASSERT_TRUE(Write(target, "newer"));
+  struct stat written {};
+  ASSERT_EQ(stat(target.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0750u);
+  EXPECT_EQ(Entries(folder.path).size(), 1u);
+}

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/TestSupport.h"
 
@@ -19,7 +20,7 @@ TEST(RandomSource, InitialStateGivesTheKnownValues) {
   EXPECT_EQ(random.State(), RANDOM_INITIAL_STATE);
   EXPECT_FLOAT_EQ(random.Next(), 0.7055475f);
   EXPECT_FLOAT_EQ(random.Next(), 0.5334240f);
-  EXPECT_FLOAT_EQ(random.Next(2.0f), 0.5795186f);
+  EXPECT_FLOAT_EQ(random.Next(), 0.5795186f);
   EXPECT_EQ(random.Draws(), 3u);
 }
 
@@ -94,6 +95,19 @@ TEST(Clock, ReadingsBeforeAFixedSeedWrapAtMidnight) {
   }
 }
 
+TEST(Clock, AFixedClockGivesEachReadingOnceAndThenNothingEvenAgain) {
+  // The one rule of the runner's clock and the page's test mode: no reading repeats.
+  const std::array<float, 3> page = ClockReadingsBeforeSeed(45000.5f);
+  const std::vector<std::vector<float>> scripts = {{}, {100.0f}, {page.begin(), page.end()}, {7.0f, 7.0f}};
+  for (const std::vector<float>& readings : scripts) {
+    FixedClock clock(readings);
+    for (const float reading : readings) EXPECT_EQ(clock.NextReading(), reading);
+    EXPECT_EQ(clock.NextReading(), std::nullopt) << readings.size() << " readings";
+    EXPECT_EQ(clock.NextReading(), std::nullopt) << readings.size() << " readings, asked again";
+    EXPECT_EQ(clock.ReadingsTaken(), readings.size());
+  }
+}
+
 TEST(Clock, ParsesAReadingFixedInAdvance) {
   struct Case {
     const char* text;
@@ -106,6 +120,24 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
       {"nan", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
+}
+
+TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsOnceTheRealSecondHasPassed) {
+  FixedSeedClock clock(45000.5f);
+  EXPECT_EQ(clock.SecondsUntilNextReading(100.0), 0.0);
+  EXPECT_EQ(clock.NextReading(100.0), 44998.5f);  // the pause's first reading
+  // The next one waits for the pause's real second, from wherever the caller is.
+  EXPECT_NEAR(clock.SecondsUntilNextReading(100.25), 0.76, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.0), 0.01, 1e-9);
+  EXPECT_NEAR(clock.SecondsUntilNextReading(101.01), 0.0, 1e-9);
+  EXPECT_EQ(clock.SecondsUntilNextReading(500.0), 0.0);
+  EXPECT_EQ(clock.NextReading(101.01), 45000.0f);  // the pause's last
+  EXPECT_EQ(clock.SecondsUntilNextReading(101.01), 0.0);
+  EXPECT_EQ(clock.NextReading(101.02), 45000.5f);  // the seed
+  // Then nothing, as from every fixed clock.
+  EXPECT_EQ(clock.NextReading(102.0), std::nullopt);
+  EXPECT_EQ(clock.SecondsUntilNextReading(102.0), 0.0);
+  EXPECT_EQ(clock.SeedReading(), 45000.5f);
 }
 
 TEST(Keyboard, PollTakesKeysInOrderAndTwoByteKeysWhole) {

@@ -12,7 +12,7 @@ constexpr std::uint64_t DISC_SETTINGS = 56700;
 TEST(Moon, FirstStepFromTheInitialRandomState) {
   WorkWatchRun run;
   run.backend.Arm({}, 6);
-  EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);
+  EXPECT_THROW(DrawMoon(run.services(), false), WorkLimitReached);
   // In order: (450, 101) 15, (451, 100) 14, (450, 101) 15, (450, 100) 7, (451, 101) 15,
   // (450, 100) 7.
   PixelGrid expected{};
@@ -28,7 +28,7 @@ TEST(Moon, DiscIsFiftySixThousandSevenHundredSettingsAroundTheCentre) {
   WorkWatchRun run;
   FillScreen(run.display(), 9);
   run.backend.Arm({});
-  DrawMoon(run.services(), 0);
+  DrawMoon(run.services(), false);
   EXPECT_EQ(run.backend.Work(), DISC_SETTINGS);
   EXPECT_EQ(run.random().Draws(), 2 * DISC_SETTINGS);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -45,12 +45,12 @@ TEST(Moon, DiscIsFiftySixThousandSevenHundredSettingsAroundTheCentre) {
   }
 }
 
-TEST(Moon, SofteningOnlyWhenSmoothIsOne) {
+TEST(Moon, SofteningOnlyWhenAsked) {
   HeadlessRun plain;
-  DrawMoon(plain.services(), 0);
-  for (const float smooth : {0.0f, 2.0f, -1.0f, 1.0f}) {
+  DrawMoon(plain.services(), false);
+  for (const bool smooth : {false, true}) {
     HeadlessRun run;
-    if (smooth == 1) {
+    if (smooth) {
       DrawMoon(run.services(), smooth);
       EXPECT_FALSE(SamePicture(run.display().Pixels(), plain.display().Pixels()));
       // Full 15 in the disc's middle is worth at most 14 after one pass.
@@ -67,7 +67,7 @@ TEST(Moon, SofteningOnlyWhenSmoothIsOne) {
 TEST(Moon, SofteningReadsTheFrameAndNeverWritesIt) {
   HeadlessRun run;
   FillScreen(run.display(), 9);
-  DrawMoon(run.services(), 1);
+  DrawMoon(run.services(), true);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
       if (x >= 430 && x <= 470 && y >= 80 && y <= 120) continue;
@@ -83,7 +83,7 @@ TEST(Moon, KeyDuringTheSofteningEndsTheProgramAfterThatWrite) {
   WorkWatchRun run;
   FillScreen(run.display(), 15);
   run.backend.Arm(DISC_SETTINGS + 5);
-  EXPECT_THROW(DrawMoon(run.services(), 1), ProgramEnded);
+  EXPECT_THROW(DrawMoon(run.services(), true), ProgramEnded);
   EXPECT_EQ(run.backend.Work(), DISC_SETTINGS + 5);
   for (int x = 430; x <= 434; ++x) EXPECT_EQ(At(run.display(), x, 80), 14) << Pixel(x, 80);
   EXPECT_EQ(At(run.display(), 435, 80), 15);
@@ -93,7 +93,7 @@ TEST(Moon, RingOfRadiusZeroStaysOnTheCentreAndItsNeighbours) {
   WorkWatchRun run;
   // The first ring: 63 steps of six settings.
   run.backend.Arm({}, 378);
-  EXPECT_THROW(DrawMoon(run.services(), 0), WorkLimitReached);
+  EXPECT_THROW(DrawMoon(run.services(), false), WorkLimitReached);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
       if (At(run.display(), x, y) != 0) {

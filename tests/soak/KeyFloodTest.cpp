@@ -29,7 +29,7 @@ std::string FirstDifference(const PixelGrid& got, const PixelGrid& expected) {
 // The eruption as the main sequence starts it, after the calm palette, on its own screen.
 struct Eruption : HeadlessRun {
   Eruption() : HeadlessRun(CyclesDrivenByCaller()) {
-    program->settings = EruptionStartSettings(1);
+    program->settings = EruptionStartSettings(true);
     SetPaletteCalm(display());
     FillLaunchTables(services(), program->eruption);
   }
@@ -69,9 +69,10 @@ TEST(KeyFlood, AMillionKeysChangeOnlyWhatZAndXChange) {
   int switching = 0;
   for (int cycle = 1; cycle <= CYCLES; ++cycle) {
     for (int i = 0; i < KEYS_PER_CYCLE; ++i) flooded->keyboard().Queue().Push(RandomKey(random));
+    // The cycle takes the oldest key waiting.
+    const KeyString taken = KeyQueue(flooded->keyboard().Queue()).PopKey();
     flooded->Cycle();
     // The reference run gets only the z or x that the flooded run took, in the same cycle.
-    const KeyString taken = flooded->program->eruption.keyPressed;
     ASSERT_FALSE(taken.Empty()) << "cycle " << cycle;
     if (taken == KeyString::Character('z') || taken == KeyString::Character('x')) {
       ASSERT_TRUE(reference->keyboard().Queue().Push(taken));

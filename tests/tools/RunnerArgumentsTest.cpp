@@ -162,6 +162,12 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       // A start past the run's end would record nothing.
       {WithClock({"--cycles", "300", "--gif", "a.gif", "--gif-start=301"}), "--cycles 300"},
       {WithClock({"--gif", "a.gif", "--gif-start=1", "--cycles", "0"}), "--gif-start=1"},
+      // An output with an empty name (an unset shell variable) would silently be lost.
+      {WithClock({"--dump", ""}), "--dump ''"},
+      {WithClock({"--png="}), "--png ''"},
+      {WithClock({"--gif", ""}), "--gif ''"},
+      {WithClock({"--", "--cycles", "1"}), "--cycles"},
+      {WithClock({"--cycles=1", "extra"}), "extra"},
   };
   for (const BadArguments& bad : cases) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -182,6 +188,7 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--png"}), "--png"},
       {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
       {WithClock({"--cycles", "10", "--gif", "a.gif", "--gif-start=11"}), "--gif-start=11"},
+      {WithClock({"--dump", ""}), "--dump ''"},
   };
   for (const BadArguments& bad : launched) {
     SCOPED_TRACE(Describe(bad.arguments));
@@ -314,4 +321,52 @@ TEST(RunnerArguments, TheRecordingStartsWithThePaintingAtTheEruptionOrAtACycle) 
     ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
     EXPECT_EQ(options->gifStartCycle, good.cycle);
   }
+}
+
+// Outside checks read these lines: the words stay as they were, whatever parses them.
+TEST(RunnerArguments, MessagesKeepTheirWords) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {WithClock({"--frobnicate"}), "unknown argument '--frobnicate'"},
+      {WithClock({"-c", "1"}), "unknown argument '-c'"},
+      {{"45000.5"}, "unknown argument '45000.5'"},
+      {{"--clock"}, "missing value after --clock"},
+      {{"--cycles", "0"}, "missing --clock S"},
+      {{"--clock", "86400"}, "bad --clock '86400': expected seconds since midnight, 0 <= S < 86400"},
+      {WithClock({"--cycles", "abc"}), "bad --cycles 'abc': expected a whole number of cycles, 0 or more"},
+      // The start's message names the cycle form after the old words.
+      {WithClock({"--gif", "a.gif", "--gif-start"}),
+       "bad --gif-start '': expected --gif-start=eruption or --gif-start=CYCLE, a cycle from 1"},
+      {WithClock({"--gif-start=eruption"}), "--gif-start=eruption needs --gif FILE"},
+      {WithClock({"--gif-start=7"}), "--gif-start=7 needs --gif FILE"},
+      {WithClock({"--cycles", "3", "--gif", "a.gif", "--gif-start=4"}),
+       "--gif-start=4 is past --cycles 3: the recording would be empty"},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    const auto parsed = ParseRunnerArguments(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << Describe(arguments);
+    EXPECT_EQ(std::get<std::string>(parsed), expected);
+  }
+}
+
+TEST(RunnerArguments, GnuFormsHelpAndVersion) {
+  // A value joined by '=' is the same as the next argument; `--` ends the options.
+  const RunnerOptions joined = Parse({"--clock=45000.5", "--cycles=3", "--dump=a.dump", "--keys=t n", "--"});
+  EXPECT_EQ(joined.clock, 45000.5f);
+  EXPECT_EQ(joined.cycles, 3u);
+  EXPECT_EQ(joined.dumpPath, "a.dump");
+  EXPECT_EQ(joined.keys.size(), 2u);
+  // Help and version need no clock, and go on stdout with status 0.
+  EXPECT_TRUE(Parse({"--help"}).showHelp);
+  EXPECT_TRUE(Parse({"--clock", "1", "--version"}).showVersion);
+  const Outcome help = RunRunner({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* shown : {"--clock S", "--keys", "--at C:K", "--poll N:K", "--cycles N", "--dump FILE", "--png FILE",
+                            "--gif FILE", "--gif-start=eruption", "--gif-start=CYCLE", "--help", "--version", "space, esc, enter and right",
+                            "beyond 64 waiting", "Exit status"}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+  }
+  const Outcome version = RunRunner({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("ugnikalnis-headless ", 0), 0u) << version.out;
 }

@@ -18,9 +18,9 @@ void EruptionFrames(benchmark::State& bench) {
   Services& services = program->services;
   EruptionSettings& settings = program->settings;
   services.display.SetGraphicsMode();
-  settings = EruptionStartSettings(1);
-  settings.fireSwitch = fireAndSmoke ? 1 : -1;
-  settings.smokeSwitch = fireAndSmoke ? 1 : -1;
+  settings = EruptionStartSettings(true);
+  settings.fireSwitch = fireAndSmoke;
+  settings.smokeSwitch = fireAndSmoke;
   FillLaunchTables(services, program->eruption);
   for (auto _ : bench) {
     RunCycle(services, program->eruption, settings);

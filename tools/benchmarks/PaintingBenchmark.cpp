@@ -1,36 +1,28 @@
-// The whole painting of the scene, from the seed of the clock reading 45000.5 on a
-// fresh headless screen, with the moon as it is and softened.
+// The whole painting of the scene as the main sequence paints it, from the seed of the
+// clock reading 45000.5 on a fresh headless screen, with the moon as it is and softened.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "app/Program.h"
-#include "landscape/Ground.h"
-#include "landscape/Smoothing.h"
-#include "landscape/Volcano.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "sky/Moon.h"
-#include "sky/Palettes.h"
-#include "sky/Stars.h"
 
 namespace {
 
+// The clock reads 45000.5 however often the painting is repeated.
+class StoppedClock : public HeadlessBackend {
+ public:
+  float SecondsSinceMidnight(bool /*waiting*/) override { return 45000.5f; }
+};
+
 void PaintScene(benchmark::State& state) {
-  const float smoothMoon = static_cast<float>(state.range(0));
-  HeadlessBackend backend;
+  StoppedClock backend;
   auto program = std::make_unique<Program>(backend);
-  Services& services = program->services;
+  program->smoothMoon = state.range(0) != 0;
   for (auto _ : state) {
-    services.display.SetGraphicsMode();
-    services.random.Seed(45000.5);
-    services.display.PrintLine("Palaukite...");
-    DrawGround(services);
-    DrawVolcano(services);
-    ShowHintAndSmooth(services);
-    SetPaletteCalm(services.display);
-    DrawStars(services);
-    DrawMoon(services, smoothMoon);
-    benchmark::DoNotOptimize(services.display.Pixels().data());
+    program->services.display.SetGraphicsMode();
+    program->PaintScene();
+    benchmark::DoNotOptimize(program->services.display.Pixels().data());
   }
 }
 

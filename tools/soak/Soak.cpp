@@ -84,8 +84,8 @@ class SoakBackend : public HeadlessBackend {
       const KeyString taken = queued_[queuedHead_];
       queuedHead_ = (queuedHead_ + 1) % queued_.size();
       --queuedCount_;
-      if (taken == KeyString::Character('z')) fire_ = -fire_;
-      if (taken == KeyString::Character('x')) smoke_ = -smoke_;
+      if (taken == KeyString::Character('z')) fire_ = !fire_;
+      if (taken == KeyString::Character('x')) smoke_ = !smoke_;
       ++keysTaken_;
     }
     if (program_->settings.fireSwitch != fire_ || program_->settings.smokeSwitch != smoke_) {
@@ -179,8 +179,8 @@ class SoakBackend : public HeadlessBackend {
   std::array<KeyString, KeyQueue::CAPACITY> queued_{};
   std::size_t queuedHead_ = 0;
   std::size_t queuedCount_ = 0;
-  float fire_ = -1;
-  float smoke_ = -1;
+  bool fire_ = false;
+  bool smoke_ = false;
   std::uint64_t keysQueued_ = 0;
   std::uint64_t keysTaken_ = 0;
   std::uint64_t cycles_;
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   auto program = std::make_unique<Program>(backend);
   backend.Watch(*program);
   program->services.display.SetGraphicsMode();
-  program->settings.changeColours = 1;
+  program->settings.changeColours = true;
 
   const Memory start = ReadMemory();
   const auto began = std::chrono::steady_clock::now();

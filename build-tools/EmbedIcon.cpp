@@ -1,5 +1,5 @@
 // Build step: decodes one of the program's icon PNGs into a C++ source holding its pixels
-// for platform/linux/WindowIcon.h.
+// for platform/linux/WindowIcon.h. Run by the build, never installed.
 // Usage: embed-icon ICON.png OUTPUT.cpp
 #include <png.h>
 

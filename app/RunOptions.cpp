@@ -1,0 +1,99 @@
+#include "app/RunOptions.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+
+namespace {
+
+std::string HexEscape(unsigned char byte) {
+  constexpr char DIGITS[] = "0123456789abcdef";
+  return {'\\', 'x', DIGITS[byte >> 4], DIGITS[byte & 0xF]};
+}
+
+}  // namespace
+
+StartSettings StartFor(const RunOptions& run) {
+  StartSettings start{run.softMoon, run.coloursMayChange, false};
+  if (run.InExistingWindow()) {
+    start.softMoon = start.softMoon.value_or(false);
+    start.coloursMayChange = start.coloursMayChange.value_or(true);
+    start.fireAndSmokeAtStart = true;
+  }
+  return start;
+}
+
+std::string ShownArgument(std::string_view argument) {
+  std::string shown;
+  while (!argument.empty()) {
+    const std::string_view rest = argument;
+    const char32_t code = TakeCodePoint(argument);
+    const std::string_view taken = rest.substr(0, rest.size() - argument.size());
+    if (code == '\n') {
+      shown += "\\n";
+    } else if (code == '\t') {
+      shown += "\\t";
+    } else if (code == '\r') {
+      shown += "\\r";
+    } else if (code == '\\') {
+      shown += "\\\\";
+    } else if (code == NOT_A_CODE_POINT || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      for (const char byte : taken) shown += HexEscape(static_cast<unsigned char>(byte));
+    } else {
+      shown += taken;
+    }
+  }
+  return shown;
+}
+
+std::optional<std::string> TakeClockReading(RunOptions& run, std::string_view value) {
+  const auto clock = ParseClockReading(value);
+  if (!clock) return "bad --clock '" + ShownArgument(value) + "': expected " + std::string(CLOCK_EXPECTED);
+  run.clock = *clock;
+  return std::nullopt;
+}
+
+std::optional<std::string> ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionRule> rules,
+                                       WordMistake mistake, const TakeOption& take) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--") {
+      if (i + 1 < arguments.size()) return mistake({ScanMistake::Kind::Unexpected, arguments[i + 1], {}});
+      break;
+    }
+    const bool doubleDash = argument.starts_with("--");
+    if (!doubleDash && !(argument.size() > 1 && argument[0] == '-')) {
+      return mistake({ScanMistake::Kind::Unexpected, argument, {}});
+    }
+    std::string_view name = argument.substr(doubleDash ? 2 : 1);
+    std::optional<std::string_view> value;
+    if (const auto equals = name.find('='); equals != std::string_view::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : rules)
+      if (candidate.name == name) rule = &candidate;
+    if (!rule || (!doubleDash && !rule->singleDash)) return mistake({ScanMistake::Kind::Unknown, argument, {}});
+    if (rule->value == OptionRule::Value::None && value) return mistake({ScanMistake::Kind::NoValue, argument, name});
+    if (rule->value == OptionRule::Value::Next && !value) {
+      if (i + 1 >= arguments.size()) return mistake({ScanMistake::Kind::NeedsValue, argument, name});
+      value = arguments[++i];
+    }
+    if (auto message = take(*rule, value.value_or(""))) return message;
+  }
+  return std::nullopt;
+}
+
+int PrintOrFail(std::string_view program, std::string_view text, std::string_view what) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "%.*s: cannot print the %.*s: %s\n", static_cast<int>(program.size()), program.data(),
+               static_cast<int>(what.size()), what.data(),
+               error != 0 ? std::strerror(error) : "the output could not be written");
+  return 1;
+}
