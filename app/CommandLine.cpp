@@ -165,8 +165,9 @@ std::string UsageText(std::string_view programName) {
       "colours unless the options say otherwise), starts the eruption with the fire\n"
       "and the smoke on, leaves keys and mouse to the screen saver and ends on SIGTERM.\n"
       "\n"
-      "Each landscape comes from the clock reading when the painting starts: to see\n"
-      "one again, give that reading with --clock, e.g. --clock 45000.5.\n"
+      "Each landscape comes from the clock reading when the painting starts, which\n"
+      "the window's title shows: to see one again, give that reading with --clock,\n"
+      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder.\n"
       "\n"
       "Exit status: 0 when the picture ends, 1 when it cannot be shown,\n"
       "2 for a mistake on the command line.\n";

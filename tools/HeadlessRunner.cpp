@@ -14,7 +14,7 @@
 #if UGNIKALNIS_GIF
 #include "tools/GifRecording.h"
 #endif
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 #include "tools/RunnerArguments.h"
 
 #if !UGNIKALNIS_GIF
@@ -100,7 +100,7 @@ int Main(const std::vector<std::string>& arguments) {
   RecordingBackend* recording = nullptr;
   if (gif) {
     auto recorder = std::make_unique<RecordingBackend>(
-        std::move(script), options.gifFromEruption ? RecordingStart::Eruption : RecordingStart::Painting, *gif);
+        std::move(script), RecordingStart{options.gifStartCycle}, *gif);
     recording = recorder.get();
     backend = std::move(recorder);
   } else {

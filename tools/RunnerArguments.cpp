@@ -85,8 +85,9 @@ std::optional<std::string> Take(RunnerOptions& options, std::string_view name, s
   } else if (name == "version") {
     options.showVersion = true;
   } else if (name == "gif-start") {
-    if (value != "eruption") return Bad("--gif-start", value, "--gif-start=eruption");
-    options.gifFromEruption = true;
+    const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
+    if (!cycle || *cycle == 0) return Bad("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE, a cycle from 1");
+    options.gifStartCycle = *cycle;
   } else if (name == "clock") {
     return TakeClockReading(options, value);
   } else if (name == "keys") {
@@ -130,13 +131,21 @@ std::optional<KeyString> ParseKeyToken(std::string_view token) {
 
 std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments) {
   RunnerOptions options;
-  const auto take = [&options](const OptionRule& rule, std::string_view value) {
+  // `eruption` names the eruption's start, which a run stopped before it still records
+  // as its last picture; a number names a cycle the run must reach.
+  std::string gifStart;
+  const auto take = [&options, &gifStart](const OptionRule& rule, std::string_view value) {
+    if (rule.name == "gif-start") gifStart = value;
     return Take(options, rule.name, value);
   };
   if (auto fault = ScanOptions(arguments, OPTIONS, Mistake, take)) return *fault;
   if (options.showHelp || options.showVersion) return options;
   if (!options.clock) return std::string("missing --clock S");
-  if (options.gifFromEruption && options.gifPath.empty()) return std::string("--gif-start=eruption needs --gif FILE");
+  if (options.gifStartCycle > 0 && options.gifPath.empty()) return "--gif-start=" + gifStart + " needs --gif FILE";
+  if (gifStart != "eruption" && options.cycles && options.gifStartCycle > *options.cycles) {
+    return "--gif-start=" + std::to_string(options.gifStartCycle) + " is past --cycles " +
+           std::to_string(*options.cycles) + ": the recording would be empty";
+  }
   return options;
 }
 
@@ -159,6 +168,8 @@ std::string RunnerUsageText() {
          "  --gif FILE          write the run as an animated GIF, as a window shows it\n"
          "  --gif-start=eruption\n"
          "                      leave the painting out of the GIF\n"
+         "  --gif-start=CYCLE   start the GIF just before eruption cycle CYCLE (from 1,\n"
+         "                        at most --cycles) reads its key\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/ShownScreen.h"
+
 RecordingBackend::RecordingBackend(HeadlessScript script, RecordingStart start, FrameRecorder& recorder)
     : HeadlessBackend(std::move(script)), start_(start), recorder_(recorder) {}
 
 void RecordingBackend::Record(const PixelGrid& pixels, const Palette& palette, std::uint64_t work) {
   recorder_.RecordFrame(pixels, palette);
-  ++framesRecorded_;
+  recordedAny_ = true;
   lastFrameWork_ = work;
   lastFramePalette_ = palette;
 }
@@ -19,10 +21,18 @@ void RecordingBackend::ShowAt(double now) {
   // rounding builds up over the painting.
   while (paintingStart_ + static_cast<double>(nextSample_) / RECORDED_FRAMES_PER_SECOND < now_) {
     Record(shownPixels_, shownPalette_, shownWork_);
-    ++paintingFrames_;
     ++nextSample_;
   }
-  shownPixels_ = display_->Pixels();
+  // Only what was drawn since the last call is copied: a pace comes every refresh of
+  // the painting, and most of the screen stays as it was.
+  if (display_->Work() != shownWork_) {
+    const PixelGrid& pixels = display_->Pixels();
+    const ScreenArea changed = ChangedArea(pixels, shownPixels_);
+    for (int y = changed.firstY; y <= changed.lastY; ++y) {
+      const auto start = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH + changed.firstX;
+      std::copy_n(pixels.begin() + start, changed.Width(), shownPixels_.begin() + start);
+    }
+  }
   shownPalette_ = display_->CurrentPalette();
   shownWork_ = display_->Work();
 }
@@ -39,7 +49,7 @@ std::uint64_t RecordingBackend::Pace() {
 
 void RecordingBackend::PaintingStepBegins(const StepPlan& step) {
   HeadlessBackend::PaintingStepBegins(step);
-  if (!sampling_ && !painting_ && start_ == RecordingStart::Painting) {
+  if (!sampling_ && !painting_ && start_.cycle == 0) {
     sampling_ = true;
     paintingStart_ = now_;
   }
@@ -61,7 +71,7 @@ void RecordingBackend::EruptionReady() {
 
 void RecordingBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   now_ += 1.0 / ERUPTION_CYCLES_PER_SECOND;
-  Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
+  if (cycle >= start_.cycle) Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
   HeadlessBackend::AfterCycleKeyRead(cycle);
 }
 
@@ -69,5 +79,5 @@ void RecordingBackend::RunEnds() {
   ShowAt(now_);
   sampling_ = false;
   const bool changed = display_->Work() != lastFrameWork_ || display_->CurrentPalette() != lastFramePalette_;
-  if (framesRecorded_ == 0 || changed) Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
+  if (!recordedAny_ || changed) Record(display_->Pixels(), display_->CurrentPalette(), display_->Work());
 }

@@ -21,7 +21,13 @@ class FrameRecorder {
   virtual void RecordFrame(const PixelGrid& pixels, const Palette& palette) = 0;
 };
 
-enum class RecordingStart { Painting, Eruption };
+// Where the recording starts: with the first painting step, or just before eruption
+// cycle `cycle` (from 1) reads its key, so that its first frame is that cycle's.
+struct RecordingStart {
+  std::uint64_t cycle = 0;  // 0: the painting
+  static constexpr RecordingStart Painting() { return {0}; }
+  static constexpr RecordingStart AtCycle(std::uint64_t cycle) { return {cycle}; }
+};
 
 class RecordingBackend : public HeadlessBackend {
  public:
@@ -35,9 +41,6 @@ class RecordingBackend : public HeadlessBackend {
   // The run has stopped: the frames still due, then the screen as it was left, when it
   // differs from the last frame (or no frame was recorded yet). Call once.
   void RunEnds();
-
-  std::uint64_t FramesRecorded() const { return framesRecorded_; }
-  std::uint64_t PaintingFrames() const { return paintingFrames_; }
 
  private:
   // The window shows the screen as it is at `now` of its clock; every painting sample
@@ -57,10 +60,9 @@ class RecordingBackend : public HeadlessBackend {
   double paintingStart_ = 0;
   PixelGrid shownPixels_{};
   Palette shownPalette_{};
-  std::uint64_t shownWork_ = 0;
+  std::uint64_t shownWork_ = 0;  // the display's work when shownPixels_ was brought up to date
 
-  std::uint64_t framesRecorded_ = 0;
-  std::uint64_t paintingFrames_ = 0;
+  bool recordedAny_ = false;
   std::uint64_t lastFrameWork_ = 0;
   Palette lastFramePalette_{};
 };

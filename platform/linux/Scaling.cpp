@@ -3,37 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-DeviceColours ToDeviceColours(const Palette& palette) {
-  DeviceColours colours{};
-  for (int i = 0; i < PALETTE_SIZE; ++i) {
-    colours[i] = 0xFF000000u | static_cast<std::uint32_t>(EightBitComponent(palette[i].red)) << 16 |
-                 static_cast<std::uint32_t>(EightBitComponent(palette[i].green)) << 8 |
-                 EightBitComponent(palette[i].blue);
-  }
-  return colours;
-}
-
-ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& shown) {
-  ScreenArea area;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    const std::uint8_t* a = now.data() + y * SCREEN_WIDTH;
-    const std::uint8_t* b = shown.data() + y * SCREEN_WIDTH;
-    if (std::memcmp(a, b, SCREEN_WIDTH) == 0) continue;
-    int first = 0;
-    while (a[first] == b[first]) ++first;
-    int last = SCREEN_WIDTH - 1;
-    while (a[last] == b[last]) --last;
-    if (area.Empty()) {
-      area = {first, y, last, y};
-    } else {
-      area.firstX = std::min(area.firstX, first);
-      area.lastX = std::max(area.lastX, last);
-      area.lastY = y;
-    }
-  }
-  return area;
-}
-
 PictureScaler::Axis PictureScaler::MakeAxis(int targetLength, int pictureLength) {
   // Target pixel u covers [u * P, (u + 1) * P) and picture pixel i covers
   // [i * T, (i + 1) * T), with P and T the picture's and the target's lengths: whole

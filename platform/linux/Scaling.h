@@ -9,23 +9,7 @@
 
 #include "platform/Display.h"
 #include "platform/ScreenFit.h"
-
-using DeviceColours = std::array<std::uint32_t, PALETTE_SIZE>;  // ARGB per attribute
-
-// The palette as device colours, each six-bit component as v * 255 / 63, rounded.
-DeviceColours ToDeviceColours(const Palette& palette);
-
-// A rectangle of screen pixels, bounds inclusive; empty when `last*` < `first*`.
-struct ScreenArea {
-  int firstX = 0, firstY = 0, lastX = -1, lastY = -1;
-  bool Empty() const { return lastX < firstX || lastY < firstY; }
-  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
-};
-
-inline constexpr ScreenArea WHOLE_SCREEN{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-
-// The smallest area holding every pixel that differs between the two grids.
-ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& shown);
+#include "platform/ShownScreen.h"
 
 // A rectangle of the target, in output pixels from the target's top left corner.
 struct TargetArea {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
 #include "platform/linux/ForeignWindow.h"
+#include "platform/linux/PictureSaving.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/TitleBar.h"
@@ -30,6 +32,8 @@ constexpr double HIDDEN_WAIT_SECONDS = 1.0;
 constexpr double CLOCK_WATCH_SECONDS = 0.01;
 // The failure screen is readable before a key may dismiss it.
 constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
+// How long the title says a picture was saved.
+constexpr double SAVED_NOTE_SECONDS = 2.0;
 
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -220,6 +224,11 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
+      // F12 keeps the picture; it is no key of the picture's, and held down it saves once.
+      if (event.key.keysym.sym == SDLK_F12) {
+        if (!event.key.repeat && !foreign_) SavePictureShown();
+        break;
+      }
       switch (translator_.KeyDown(event.key.keysym, event.key.repeat ? KeyStroke::Repeated : KeyStroke::Pressed,
                                   Now(), *keys_)) {
         case WindowControl::ToggleFullScreen: ++fullScreenRequests_; break;
@@ -237,6 +246,10 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
+    savedNoteUntil_ = -1;
+    ShowTitle();
+  }
   if (closeRequested_ || EndRequested() || ForeignWindowLost()) throw ProgramEnded{};
   // Each switch may wait on the window manager; the requests that came meanwhile are
   // carried out together, and two of them leave the window as it is.
@@ -248,7 +261,8 @@ void WindowBackend::ActOnRequests() {
     // The failure screen must appear at once, not at the painting's pace.
     paintingPacer_.PaintingEnds(Now());
     phase_ = Phase::BeforeEruption;
-    SetTitle(std::nullopt);
+    waiting_.reset();
+    ShowTitle();
     throw BreakSignal{};
   }
 }
@@ -390,7 +404,10 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   if (fixedClock_) {
     // The pause still takes its real second, delivering keys meanwhile.
     SleepUntil(Now() + fixedClock_->SecondsUntilNextReading(Now()));
-    if (const std::optional<float> reading = fixedClock_->NextReading(Now())) return *reading;
+    if (const std::optional<float> reading = fixedClock_->NextReading(Now())) {
+      lastReading_ = *reading;
+      return lastReading_;
+    }
     // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
     EndProgram();
   }
@@ -398,8 +415,26 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  return SecondsFromTimeOfDay(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                              static_cast<int>(now.tv_nsec / 10'000'000));
+  lastReading_ = SecondsFromTimeOfDay(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                                      static_cast<int>(now.tv_nsec / 10'000'000));
+  return lastReading_;
+}
+
+void WindowBackend::SavePictureShown() {
+  const SavedPicture saved = SavePicture(*display_, readingInUse_);
+  if (!saved.saved) {
+    // The picture goes on; only this one is not kept.
+    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
+                 saved.path.c_str(), saved.reason.c_str());
+    return;
+  }
+  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+  ShowTitle();
+}
+
+void WindowBackend::ShowTitle() {
+  // Someone else's window keeps the title its owner gave it.
+  if (!foreign_ && window_) ::ShowTitle(window_, WindowTitle(waiting_, readingInUse_, savedNoteUntil_ >= 0));
 }
 
 void WindowBackend::ShortPause() {
@@ -408,6 +443,10 @@ void WindowBackend::ShortPause() {
 }
 
 void WindowBackend::PaintingStepBegins(const StepPlan& step) {
+  if (!readingInUse_) {
+    readingInUse_ = lastReading_;
+    ShowTitle();
+  }
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
   SleepUntil(hold);
@@ -436,10 +475,7 @@ void WindowBackend::RestWhileHidden() {
   while (hidden_) WaitForEvents(HIDDEN_WAIT_SECONDS);
 }
 
-void WindowBackend::QuestionWaits(std::optional<Question> question) { SetTitle(question); }
-
-void WindowBackend::SetTitle(std::optional<Question> waiting) {
-  // Someone else's window keeps the title its owner gave it.
-  if (foreign_ || !window_) return;
-  ShowTitle(window_, WindowTitle(waiting));
+void WindowBackend::QuestionWaits(std::optional<Question> question) {
+  waiting_ = question;
+  ShowTitle();
 }

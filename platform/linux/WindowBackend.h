@@ -98,8 +98,10 @@ class WindowBackend : public Backend {
   void ToggleFullScreen();
   // While the window is hidden: sleeps on its events until it is shown again.
   void RestWhileHidden();
-  void SetTitle(std::optional<Question> waiting);
   void ShowCursorForMode();
+  // F12: the picture as it stands into the pictures folder; the title notes it.
+  void SavePictureShown();
+  void ShowTitle();
 
   // Creates the program's own window, full screen or centred at a whole scale.
   bool CreateOwnWindow(bool fullScreen);
@@ -139,6 +141,12 @@ class WindowBackend : public Backend {
   Phase phase_ = Phase::BeforeEruption;
   PaintingPacer paintingPacer_;
   EruptionPacer eruptionPacer_;
+
+  float lastReading_ = 0;
+  // The reading the landscape was seeded with: the last one before the painting began.
+  std::optional<float> readingInUse_;
+  std::optional<Question> waiting_;  // the question the title explains
+  double savedNoteUntil_ = -1;  // the title says "saved" until then
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;

@@ -1,12 +1,28 @@
 #include "platform/linux/WindowTitle.h"
 
+#include "platform/linux/PictureSaving.h"
 
-std::string WindowTitle(std::optional<Question> waiting) {
-  const std::string name = PROGRAM_NAME;
-  if (!waiting) return name;
-  switch (*waiting) {
-    case Question::RealMoon: return name + " \u2014 A real moon? t = yes, n = no";
-    case Question::ColoursMayChange: return name + " \u2014 May the colours change? t = yes, n = no";
+namespace {
+
+const char* MeaningInEnglish(Question question) {
+  switch (question) {
+    case Question::RealMoon: return "A real moon? t = yes, n = no";
+    case Question::ColoursMayChange: return "May the colours change? t = yes, n = no";
   }
-  return name;
+  return "";
+}
+
+}  // namespace
+
+std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved) {
+  static constexpr const char* DASH = " \u2014 ";
+  std::string title = PROGRAM_NAME;
+  if (waiting) {
+    title += DASH;
+    title += MeaningInEnglish(*waiting);
+  } else if (reading) {
+    title += DASH + ClockReadingText(*reading);
+  }
+  if (saved) title += std::string(DASH) + "saved";
+  return title;
 }

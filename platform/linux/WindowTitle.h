@@ -1,7 +1,8 @@
 #pragma once
 // What the window's title bar says. The picture speaks Lithuanian and stays exactly as it
 // is; the title gives a waiting question's meaning in English, for those who cannot read
-// the screen's, and is the program's name otherwise.
+// the screen's, and once the painting has begun the clock reading that made the landscape,
+// so that --clock can bring it back. "saved" follows while a picture saved with F12 is news.
 #include <optional>
 #include <string>
 
@@ -9,4 +10,4 @@
 
 inline constexpr const char* PROGRAM_NAME = "Ugnikalnis";
 
-std::string WindowTitle(std::optional<Question> waiting);
+std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved);

@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 
 namespace {
 

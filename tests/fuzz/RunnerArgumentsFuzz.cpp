@@ -47,7 +47,7 @@ std::vector<std::string> WrittenOut(const RunnerOptions& options) {
   if (!options.dumpPath.empty()) line.insert(line.end(), {"--dump", options.dumpPath});
   if (!options.pngPath.empty()) line.insert(line.end(), {"--png", options.pngPath});
   if (!options.gifPath.empty()) line.insert(line.end(), {"--gif", options.gifPath});
-  if (options.gifFromEruption) line.emplace_back("--gif-start=eruption");
+  if (options.gifStartCycle > 0) line.emplace_back("--gif-start=" + std::to_string(options.gifStartCycle));
   return line;
 }
 
@@ -55,7 +55,7 @@ bool Same(const RunnerOptions& a, const RunnerOptions& b) {
   return a.clock == b.clock && a.keys == b.keys && a.keysAtCycle == b.keysAtCycle &&
          a.keysAtPoll == b.keysAtPoll && a.cycles == b.cycles &&
          a.dumpPath == b.dumpPath && a.pngPath == b.pngPath && a.gifPath == b.gifPath &&
-         a.gifFromEruption == b.gifFromEruption;
+         a.gifStartCycle == b.gifStartCycle;
 }
 
 // Undoes ShownArgument's escapes.

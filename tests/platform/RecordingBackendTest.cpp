@@ -28,7 +28,7 @@ void DrawPixels(Display& display, int from, int count) {
 
 TEST(RecordingBackend, PaintingSamplesSeeOnlyWhatIsDueAtTheirTime) {
   CountingRecorder recorder;
-  RecordingBackend backend(CyclesDrivenByCaller(), RecordingStart::Painting, recorder);
+  RecordingBackend backend(CyclesDrivenByCaller(), RecordingStart::Painting(), recorder);
   Services services(backend);
   // 300 units in one second: 10 more each 1/30 s. Then a held step that draws half its
   // expected work and so stays on screen for its whole half second.
@@ -67,4 +67,22 @@ TEST(RecordingBackend, PaintingSamplesSeeOnlyWhatIsDueAtTheirTime) {
   // Nothing changed since: no frame more.
   backend.RunEnds();
   EXPECT_EQ(recorder.drawn.size(), 48u);
+}
+
+TEST(RecordingBackend, ARecordingFromACycleStartsWithThatCyclesFrame) {
+  CountingRecorder recorder;
+  RecordingBackend backend(CyclesDrivenByCaller(), RecordingStart::AtCycle(3), recorder);
+  Services services(backend);
+  const StepPlan step{.seconds = 1.0, .expectedWork = 300, .holdForShare = false};
+  backend.PaintingStepBegins(step);
+  DrawPixels(services.display, 0, 300);
+  backend.EruptionReady();
+  for (std::uint64_t cycle = 1; cycle <= 5; ++cycle) {
+    DrawPixels(services.display, 300 + static_cast<int>(cycle), 1);
+    backend.AfterCycleKeyRead(cycle);
+  }
+  // Cycles 3, 4 and 5, each as drawn by its key read.
+  EXPECT_EQ(recorder.drawn, (std::vector<int>{303, 304, 305}));
+  backend.RunEnds();
+  EXPECT_EQ(recorder.drawn.size(), 3u);
 }

@@ -14,7 +14,7 @@
 #include "app/PaintingPlan.h"
 #include "platform/Display.h"
 #include "tools/GifRecording.h"
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ Playback Play(const std::string& path) {
       for (int x = 0; x < desc.Width; ++x) {
         const int index = image.RasterBits[y * desc.Width + x];
         if (index == control.TransparentColor) continue;
-        EXPECT_LT(index, PALETTE_SIZE) << "frame " << i;
+        EXPECT_LT(index, map->ColorCount) << "frame " << i;
         const GifColorType& colour = map->Colors[index];
         const std::size_t at = (static_cast<std::size_t>(desc.Top + y) * SCREEN_WIDTH + desc.Left + x) * 3;
         canvas[at] = colour.Red;
@@ -107,6 +107,26 @@ Playback Play(const std::string& path) {
   return playback;
 }
 
+// A screen's colours as the GIF must show them.
+Rgb ScreenColours(const PixelGrid& pixels, const Palette& palette) {
+  Rgb rgb;
+  for (const std::uint8_t attribute : pixels) {
+    for (const std::uint8_t component : {palette[attribute].red, palette[attribute].green, palette[attribute].blue}) {
+      rgb.push_back(EightBitComponent(component));
+    }
+  }
+  return rgb;
+}
+
+// A palette of 16 colours of its own: entry i is (i, shade, 63 - i).
+Palette Shaded(std::uint8_t shade) {
+  Palette palette{};
+  for (int i = 0; i < PALETTE_SIZE; ++i) {
+    palette[i] = {static_cast<std::uint8_t>(i), shade, static_cast<std::uint8_t>(63 - i)};
+  }
+  return palette;
+}
+
 class GifRecordingTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return ::testing::TempDir() + "ugnikalnis-gif-" + name; }
@@ -118,8 +138,10 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
   constexpr int CYCLES = 90;
   RunRunner(CYCLES, "--gif " + Path("whole.gif") + " --dump " + Path("final.dump"));
   RunRunner(CYCLES, "--gif " + Path("eruption.gif") + " --gif-start=eruption");
+  RunRunner(CYCLES, "--gif " + Path("from41.gif") + " --gif-start=41");
   const Playback whole = Play(Path("whole.gif"));
   const Playback eruption = Play(Path("eruption.gif"));
+  const Playback from41 = Play(Path("from41.gif"));
 
   // The painting sampled at 30 a second over its planned time: the steps that may end
   // early are held for their share, the one that is not is planned at its usual work.
@@ -142,14 +164,23 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(whole.frames[painting + cycle - 1] == expected);
     EXPECT_TRUE(eruption.frames[cycle - 1] == expected);
+    if (cycle >= 41) {
+      EXPECT_TRUE(from41.frames[cycle - 41] == expected);
+    }
     std::remove(dump.c_str());
   }
   EXPECT_TRUE(whole.frames.back() == DumpColours(Path("final.dump")));
-  // The fire's palette is not the first frame's: those frames carry their own colours.
-  EXPECT_FALSE(eruption.ownColours[1]);
-  EXPECT_TRUE(eruption.ownColours[2]);
+  // From cycle 41: that cycle's picture first, then every cycle to the end.
+  ASSERT_EQ(from41.frames.size(), std::size_t{CYCLES - 40});
+  for (std::size_t i = 0; i < from41.frames.size(); ++i) {
+    EXPECT_TRUE(from41.frames[i] == eruption.frames[40 + i]) << "frame " << i;
+  }
+  // The calm and the fire's palette together fit the file's colour table: no frame
+  // carries colours of its own.
+  EXPECT_EQ(std::count(eruption.ownColours.begin(), eruption.ownColours.end(), true), 0);
+  EXPECT_EQ(std::count(whole.ownColours.begin(), whole.ownColours.end(), true), 0);
 
-  for (const Playback* playback : {&whole, &eruption}) {
+  for (const Playback* playback : {&whole, &eruption, &from41}) {
     EXPECT_TRUE(playback->loopsForEver);
     long total = 0;
     for (std::size_t i = 0; i < playback->delays.size(); ++i) {
@@ -160,7 +191,9 @@ TEST_F(GifRecordingTest, FramesFollowTheWindowsTimeAndEqualTheDumpsOfRunsStopped
     const double frames = static_cast<double>(playback->delays.size());
     EXPECT_NEAR(static_cast<double>(total), frames * 100 / 30, 1);
   }
-  for (const char* name : {"whole.gif", "eruption.gif", "final.dump", "0.dump"}) std::remove(Path(name).c_str());
+  for (const char* name : {"whole.gif", "eruption.gif", "from41.gif", "final.dump", "0.dump"}) {
+    std::remove(Path(name).c_str());
+  }
 }
 
 TEST_F(GifRecordingTest, EveryRunLeavesAtLeastItsFinalPicture) {
@@ -219,4 +252,60 @@ TEST_F(GifRecordingTest, AFailedRecordingLeavesTheOldFileAndNoTemporary) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(std::system(("rm -rf " + folder + " " + listing).c_str()), 0);
+}
+
+TEST_F(GifRecordingTest, EveryFrameOfTheWriterDecodesToItsScreen) {
+  // Frames fed to the writer directly, with the file's table filled from the first
+  // frames or from the first frame only: more palettes than the table holds, a frame
+  // drawing every colour while keeping pixels, a frame that changes nothing, and
+  // palettes that move colours between attributes.
+  struct Screen {
+    PixelGrid pixels;
+    Palette palette;
+  };
+  std::vector<Screen> screens;
+  Screen screen{{}, Shaded(0)};
+  for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = static_cast<std::uint8_t>(i * 7 % 16);
+  screens.push_back(screen);
+  // Every attribute drawn in a band, the rest kept: no index left for "as it was".
+  for (int x = 0; x < SCREEN_WIDTH; ++x) screen.pixels[100 * SCREEN_WIDTH + x] = static_cast<std::uint8_t>((x + 1) % 16);
+  screens.push_back(screen);
+  screens.push_back(screen);  // nothing changes
+  // The same colours on other attributes: the picture looks the same.
+  Screen moved = screen;
+  for (int i = 0; i < PALETTE_SIZE; ++i) moved.palette[i] = screen.palette[15 - i];
+  for (std::uint8_t& attribute : moved.pixels) attribute = static_cast<std::uint8_t>(15 - attribute);
+  screens.push_back(moved);
+  // Then the colours move back, but the attributes stay: every pixel changes colour.
+  moved.palette = screen.palette;
+  screens.push_back(moved);
+  // A second and a third palette: 48 colours, more than the file's table takes.
+  screen.palette = Shaded(20);
+  screens.push_back(screen);
+  screen.pixels[5] = 3;
+  screens.push_back(screen);
+  screen.palette = Shaded(40);
+  screen.pixels[SCREEN_WIDTH * 479 + 639] = 9;
+  screens.push_back(screen);
+  screen.palette[2] = {63, 63, 63};
+  screens.push_back(screen);
+
+  for (const std::size_t waiting : {std::size_t{0}, std::size_t{SCREEN_WIDTH * SCREEN_HEIGHT * 2},
+                                    GifRecording::DEFAULT_WAITING_PIXELS}) {
+    SCOPED_TRACE("frames waiting for " + std::to_string(waiting) + " pixels");
+    const std::string path = Path("writer.gif");
+    {
+      GifRecording recording(path, waiting);
+      for (const Screen& shown : screens) recording.RecordFrame(shown.pixels, shown.palette);
+      ASSERT_TRUE(recording.Finish());
+    }
+    const Playback playback = Play(path);
+    ASSERT_EQ(playback.frames.size(), screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      EXPECT_TRUE(playback.frames[i] == ScreenColours(screens[i].pixels, screens[i].palette)) << "frame " << i;
+    }
+    // The colours past the file's 32 come in tables of the frames' own.
+    EXPECT_TRUE(playback.ownColours.back());
+    std::remove(path.c_str());
+  }
 }

@@ -155,6 +155,13 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--gif", "a.gif", "--gif-start", "eruption"}), "--gif-start"},
       {WithClock({"--gif", "a.gif", "--gif-start=Eruption"}), "Eruption"},
       {WithClock({"--gif-start=eruption"}), "--gif FILE"},
+      {WithClock({"--gif-start=5"}), "--gif FILE"},
+      {WithClock({"--gif", "a.gif", "--gif-start=0"}), "'0'"},
+      {WithClock({"--gif", "a.gif", "--gif-start=-3"}), "'-3'"},
+      {WithClock({"--gif", "a.gif", "--gif-start=3x"}), "'3x'"},
+      // A start past the run's end would record nothing.
+      {WithClock({"--cycles", "300", "--gif", "a.gif", "--gif-start=301"}), "--cycles 300"},
+      {WithClock({"--gif", "a.gif", "--gif-start=1", "--cycles", "0"}), "--gif-start=1"},
       // An output with an empty name (an unset shell variable) would silently be lost.
       {WithClock({"--dump", ""}), "--dump ''"},
       {WithClock({"--png="}), "--png ''"},
@@ -180,6 +187,7 @@ TEST(RunnerArguments, EveryBadArgumentEndsWithOneLineAndStatusTwo) {
       {WithClock({"--keys", "\xc4\x97"}), "--keys"},
       {WithClock({"--png"}), "--png"},
       {WithClock({"--gif", "a.gif", "--gif-start=painting"}), "painting"},
+      {WithClock({"--cycles", "10", "--gif", "a.gif", "--gif-start=11"}), "--gif-start=11"},
       {WithClock({"--dump", ""}), "--dump ''"},
   };
   for (const BadArguments& bad : launched) {
@@ -292,6 +300,29 @@ TEST(RunnerArguments, ControlBytesInAnEchoedArgumentAreShownEscaped) {
   }
 }
 
+TEST(RunnerArguments, TheRecordingStartsWithThePaintingAtTheEruptionOrAtACycle) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::uint64_t cycle;
+  } cases[] = {
+      {WithClock({"--gif", "a.gif"}), 0},
+      {WithClock({"--gif", "a.gif", "--gif-start=eruption"}), 1},
+      {WithClock({"--gif", "a.gif", "--gif-start=1"}), 1},
+      {WithClock({"--gif", "a.gif", "--gif-start=250", "--cycles", "250"}), 250},
+      {WithClock({"--gif", "a.gif", "--gif-start=0007"}), 7},
+      // The eruption's start, even in a run stopped before it.
+      {WithClock({"--gif", "a.gif", "--gif-start=eruption", "--cycles", "0"}), 1},
+      {WithClock({"--gif-start=9", "--gif", "a.gif"}), 9},
+  };
+  for (const auto& good : cases) {
+    SCOPED_TRACE(Describe(good.arguments));
+    const auto parsed = ParseRunnerArguments(good.arguments);
+    const auto* options = std::get_if<RunnerOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    EXPECT_EQ(options->gifStartCycle, good.cycle);
+  }
+}
+
 // Outside checks read these lines: the words stay as they were, whatever parses them.
 TEST(RunnerArguments, MessagesKeepTheirWords) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -302,8 +333,13 @@ TEST(RunnerArguments, MessagesKeepTheirWords) {
       {{"--cycles", "0"}, "missing --clock S"},
       {{"--clock", "86400"}, "bad --clock '86400': expected seconds since midnight, 0 <= S < 86400"},
       {WithClock({"--cycles", "abc"}), "bad --cycles 'abc': expected a whole number of cycles, 0 or more"},
-      {WithClock({"--gif", "a.gif", "--gif-start"}), "bad --gif-start '': expected --gif-start=eruption"},
+      // The start's message names the cycle form after the old words.
+      {WithClock({"--gif", "a.gif", "--gif-start"}),
+       "bad --gif-start '': expected --gif-start=eruption or --gif-start=CYCLE, a cycle from 1"},
       {WithClock({"--gif-start=eruption"}), "--gif-start=eruption needs --gif FILE"},
+      {WithClock({"--gif-start=7"}), "--gif-start=7 needs --gif FILE"},
+      {WithClock({"--cycles", "3", "--gif", "a.gif", "--gif-start=4"}),
+       "--gif-start=4 is past --cycles 3: the recording would be empty"},
   };
   for (const auto& [arguments, expected] : cases) {
     const auto parsed = ParseRunnerArguments(arguments);
@@ -326,7 +362,7 @@ TEST(RunnerArguments, GnuFormsHelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   for (const char* shown : {"--clock S", "--keys", "--at C:K", "--poll N:K", "--cycles N", "--dump FILE", "--png FILE",
-                            "--gif FILE", "--gif-start=eruption", "--help", "--version", "space, esc, enter and right",
+                            "--gif FILE", "--gif-start=eruption", "--gif-start=CYCLE", "--help", "--version", "space, esc, enter and right",
                             "beyond 64 waiting", "Exit status"}) {
     EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
   }

@@ -17,26 +17,6 @@ TEST(Scaling, LargestWholeFactorThatFits) {
   EXPECT_EQ(whole(320, 200), 1);
 }
 
-TEST(Scaling, SixBitComponentsAreShownAsEightBits) {
-  Palette palette = DEFAULT_PALETTE;
-  palette[4] = {25, 25, 23};
-  const DeviceColours colours = ToDeviceColours(palette);
-  EXPECT_EQ(colours[0], 0xFF000000u);
-  EXPECT_EQ(colours[15], 0xFFFFFFFFu);
-  EXPECT_EQ(colours[6], 0xFFAA5500u);  // 42 -> 170, 21 -> 85
-  EXPECT_EQ(colours[4], 0xFF65655Du);  // 25 -> 101, 23 -> 93
-}
-
-TEST(Scaling, ChangedAreaBoundsEveryDifference) {
-  PixelGrid shown{};
-  PixelGrid now{};
-  EXPECT_TRUE(ChangedArea(now, shown).Empty());
-  now[10 * SCREEN_WIDTH + 300] = 4;
-  now[12 * SCREEN_WIDTH + 5] = 7;
-  now[479 * SCREEN_WIDTH + 639] = 1;
-  EXPECT_EQ(ChangedArea(now, shown), (ScreenArea{5, 10, 639, 479}));
-}
-
 // A target of `fit`'s size drawn whole from `pixels`.
 std::vector<std::uint32_t> Drawn(const PixelGrid& pixels, const DeviceColours& colours, const ScreenFit& fit) {
   std::vector<std::uint32_t> target(static_cast<std::size_t>(fit.width) * fit.height, 0);

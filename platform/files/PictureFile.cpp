@@ -1,4 +1,4 @@
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 
 #if UGNIKALNIS_PNG
 #include <png.h>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/Display.h"
-#include "tools/SafeFile.h"
+#include "platform/ShownScreen.h"
+#include "platform/files/SafeFile.h"
 
 namespace {
 
@@ -71,12 +72,12 @@ bool PngAvailable() { return true; }
 
 bool WritePng(const Display& display, const std::string& path, std::string* reason) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
-  const Palette& palette = display.CurrentPalette();
+  const DeviceColours colours = ToDeviceColours(display.CurrentPalette());
   for (std::size_t i = 0; i < display.Pixels().size(); ++i) {
-    const PaletteEntry& entry = palette[display.Pixels()[i]];
-    rgb[i * 3] = EightBitComponent(entry.red);
-    rgb[i * 3 + 1] = EightBitComponent(entry.green);
-    rgb[i * 3 + 2] = EightBitComponent(entry.blue);
+    const DeviceColour colour = colours[display.Pixels()[i]];
+    rgb[i * 3] = RedOf(colour);
+    rgb[i * 3 + 1] = GreenOf(colour);
+    rgb[i * 3 + 2] = BlueOf(colour);
   }
   std::vector<png_bytep> rows(SCREEN_HEIGHT);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) rows[y] = rgb.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH * 3;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/fixtures/TestSupport.h"
-#include "tools/PictureFile.h"
+#include "platform/files/PictureFile.h"
 
 TEST(PictureFile, DumpHoldsThePixelsThenThePaletteAsRedGreenBlue) {
   HeadlessRun run;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <signal.h>

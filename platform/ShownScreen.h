@@ -1,0 +1,32 @@
+#pragma once
+// What every backend that shows the screen, or writes it to a file, needs of it: the
+// palette as device colours and the part of the screen that changed since it was last
+// shown. One definition, so the window, the pictures and the recording agree exactly.
+#include <array>
+#include <cstdint>
+
+#include "platform/Display.h"
+
+// 0xAARRGGBB with alpha 0xFF, each six-bit component as v * 255 / 63 rounded.
+using DeviceColour = std::uint32_t;
+using DeviceColours = std::array<DeviceColour, PALETTE_SIZE>;
+
+DeviceColours ToDeviceColours(const Palette& palette);
+
+inline std::uint8_t RedOf(DeviceColour colour) { return static_cast<std::uint8_t>(colour >> 16); }
+inline std::uint8_t GreenOf(DeviceColour colour) { return static_cast<std::uint8_t>(colour >> 8); }
+inline std::uint8_t BlueOf(DeviceColour colour) { return static_cast<std::uint8_t>(colour); }
+
+// A rectangle of screen pixels, bounds inclusive; empty when `last*` < `first*`.
+struct ScreenArea {
+  int firstX = 0, firstY = 0, lastX = -1, lastY = -1;
+  bool Empty() const { return lastX < firstX || lastY < firstY; }
+  int Width() const { return Empty() ? 0 : lastX - firstX + 1; }
+  int Height() const { return Empty() ? 0 : lastY - firstY + 1; }
+  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
+inline constexpr ScreenArea WHOLE_SCREEN{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+
+// The smallest area holding every pixel whose attribute differs between the two grids.
+ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& before);

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/ShownScreen.h"
+
+TEST(ShownScreen, SixBitComponentsAreShownAsEightBits) {
+  Palette palette = DEFAULT_PALETTE;
+  palette[4] = {25, 25, 23};
+  const DeviceColours colours = ToDeviceColours(palette);
+  EXPECT_EQ(colours[0], 0xFF000000u);
+  EXPECT_EQ(colours[15], 0xFFFFFFFFu);
+  EXPECT_EQ(colours[6], 0xFFAA5500u);  // 42 -> 170, 21 -> 85
+  EXPECT_EQ(colours[4], 0xFF65655Du);  // 25 -> 101, 23 -> 93
+  EXPECT_EQ(RedOf(colours[4]), 101);
+  EXPECT_EQ(GreenOf(colours[4]), 101);
+  EXPECT_EQ(BlueOf(colours[4]), 93);
+}
+
+TEST(ShownScreen, ChangedAreaBoundsEveryDifference) {
+  PixelGrid shown{};
+  PixelGrid now{};
+  EXPECT_TRUE(ChangedArea(now, shown).Empty());
+  EXPECT_EQ(ChangedArea(now, shown).Width(), 0);
+  now[10 * SCREEN_WIDTH + 300] = 4;
+  now[12 * SCREEN_WIDTH + 5] = 7;
+  now[479 * SCREEN_WIDTH + 639] = 1;
+  EXPECT_EQ(ChangedArea(now, shown), (ScreenArea{5, 10, 639, 479}));
+  // Differences at the very edges of a row and inside one eight-pixel word.
+  const struct {
+    int x, y;
+  } singles[] = {{0, 0}, {7, 3}, {8, 3}, {633, 200}, {639, 479}};
+  for (const auto& single : singles) {
+    PixelGrid one{};
+    one[single.y * SCREEN_WIDTH + single.x] = 15;
+    EXPECT_EQ(ChangedArea(one, shown), (ScreenArea{single.x, single.y, single.x, single.y}))
+        << single.x << ", " << single.y;
+  }
+}
