@@ -1,7 +1,7 @@
 #include "platform/web/ClockParameter.h"
 
-#include <array>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/Clock.h"
 
@@ -11,12 +11,20 @@ std::optional<float> ClockFromParameter(std::string_view value) {
 }
 
 std::string ClockParameterFor(float reading) {
-  std::array<char, CLOCK_PARAMETER_MAX_BYTES + 1> text{};
-  // Nine significant digits always read back as the same single; a reading below 86400
-  // has five before the point, so nine decimals are more than enough.
-  for (int decimals = 0; decimals <= 9; ++decimals) {
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, static_cast<double>(reading));
-    if (ClockFromParameter(text.data()) == reading) return text.data();
+  // Decimal digits by hand rather than through printf, whose floating-point formatting
+  // would add a tenth to the page's program. A reading below 86400 carries 24 bits; times
+  // 10^9 it needs at most 54, so the product is exact in long double and rounds once.
+  std::string text;
+  std::uint64_t scale = 1;
+  for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10) {
+    const auto scaled = static_cast<std::uint64_t>(std::nearbyint(static_cast<long double>(reading) * scale));
+    text.clear();
+    for (std::uint64_t rest = scaled, place = 0; rest > 0 || place <= static_cast<std::uint64_t>(decimals);
+         rest /= 10, ++place) {
+      if (decimals > 0 && place == static_cast<std::uint64_t>(decimals)) text.insert(text.begin(), '.');
+      text.insert(text.begin(), static_cast<char>('0' + rest % 10));
+    }
+    if (ClockFromParameter(text) == reading) return text;
   }
-  return text.data();
+  return text;
 }
