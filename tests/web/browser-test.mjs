@@ -637,10 +637,11 @@ async function updatesArrive(browser, site, folder, failures) {
       const build = () => page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--site-build").trim());
       await page.reload();
       // The new worker fills its cache and takes over; the old cache goes.
-      await page.waitForFunction(async (name) => {
+      const onlyNew = () => page.evaluate(async (name) => {
         const names = await caches.keys();
         return names.length === 1 && names[0] === name;
-      }, `ugnikalnis-${newVersion}`, { timeout: 20000, polling: 200 }).catch(() => {});
+      }, `ugnikalnis-${newVersion}`);
+      for (let tries = 0; tries < 100 && !(await onlyNew()); ++tries) await page.waitForTimeout(200);
       await page.reload();
       await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
       if ((await build()) !== "2") {
