@@ -330,10 +330,12 @@ showState("loading");
 canvas.focus();
 
 // A copy of the page, the program and its wasm for offline use, once they are loaded.
-// The worker's own file is always asked of the server, so a new site is found at once.
+// Every visit asks the server for the worker's own file (past the HTTP cache), so a new
+// site is found at once and serves the next load; the browser's own check may wait.
 if ("serviceWorker" in navigator) {
   window.addEventListener("load", () => {
     navigator.serviceWorker.register("service-worker.js", { updateViaCache: "none" })
+      .then((registration) => (registration.active ? registration.update() : undefined))
       .catch((error) => console.warn(error));
   });
 }
