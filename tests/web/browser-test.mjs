@@ -557,14 +557,21 @@ async function keysAsPeoplePressThem(browser, base, dump, failures) {
   await page.close();
 }
 
-// A load that fails says so within 10 s, in both languages, with a button to try again.
+// A load that fails says so within 10 s, in both languages, with a button to try again:
+// the wasm missing, cut off or damaged, or a browser without WebAssembly.
 async function failuresSpeak(browser, base, settings, failures) {
-  for (const fault of FAULTS) {
+  const variants = [...FAULTS.map((fault) => [fault, `/${fault}/`]), ["no-webassembly", "/"]];
+  for (const [fault, path] of variants) {
     const label = `failed load (${fault})`;
     const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+    if (fault === "no-webassembly") {
+      await context.addInitScript(() => {
+        delete globalThis.WebAssembly;
+      });
+    }
     const page = await context.newPage();
     const start = Date.now();
-    await page.goto(`${base}/${fault}/?clock=45000.5`);
+    await page.goto(`${base}${path}?clock=45000.5`);
     try {
       await page.waitForSelector("#failed button", { state: "visible", timeout: 10000 });
       const shown = await page.evaluate(() => ({
