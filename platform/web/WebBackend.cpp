@@ -160,11 +160,11 @@ void WebBackend::DeliverKeys() {
     const KeyString typed = KeyFromDomKey(key);
     if (keys_->Push(typed)) {
       delivered_ = typed;
-      if (!questionsAnswered_) ++answersTyped_;
+      if (answersTyped_ < 2) ++answersTyped_;
     }
   }
   // The program has taken every answer typed so far: the next question waits.
-  if (!questionsAnswered_ && keys_->Empty() && answersTyped_ < 2 && questionShown_ != answersTyped_ + 1) {
+  if (keys_->Empty() && answersTyped_ < 2 && questionShown_ != answersTyped_ + 1) {
     questionShown_ = answersTyped_ + 1;
     ugnikalnis_show_question(questionShown_);
   }
@@ -289,8 +289,6 @@ float WebBackend::SecondsSinceMidnight(bool waiting) {
   lastReading_ = SecondsFromTimeOfDay(parts[0], parts[1], parts[2], parts[3]);
   return lastReading_;
 }
-
-void WebBackend::QuestionsAnswered() { questionsAnswered_ = true; }
 
 void WebBackend::ShortPause() {
   Present();

@@ -27,7 +27,6 @@ class WebBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
-  void QuestionsAnswered() override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
@@ -56,9 +55,8 @@ class WebBackend : public Backend {
   // What the page is told in words: the key last moved into the program's queue, the
   // answers typed, the question shown, and what the eruption's keys switched.
   KeyString delivered_;
-  int answersTyped_ = 0;
+  int answersTyped_ = 0;  // the page always asks both questions
   int questionShown_ = 0;
-  bool questionsAnswered_ = false;
   KeyString cycleKey_;
   Palette paletteBeforeKey_{};
   bool fireOn_ = false;
