@@ -150,7 +150,7 @@ void WebBackend::Attach(const Display& display, KeyQueue& keys) {
 
 // The program reads its keys one at a time, so the page's keys wait in the page's queue
 // and move one at a time into the program's, once it is empty: the backend then knows
-// which key each read takes, and so which question waits and what a cycle's key did.
+// which key each read takes, and so what a cycle's key did.
 void WebBackend::DeliverKeys() {
   std::array<char, 64> name{};
   int length = 0;
@@ -158,16 +158,13 @@ void WebBackend::DeliverKeys() {
     // The page passes on no key typed with Ctrl, Alt or Meta: those are the browser's.
     const std::string_view key(name.data(), static_cast<std::size_t>(length));
     const KeyString typed = KeyFromDomKey(key);
-    if (keys_->Push(typed)) {
-      delivered_ = typed;
-      if (answersTyped_ < 2) ++answersTyped_;
-    }
+    if (keys_->Push(typed)) delivered_ = typed;
   }
-  // The program has taken every answer typed so far: the next question waits.
-  if (keys_->Empty() && answersTyped_ < 2 && questionShown_ != answersTyped_ + 1) {
-    questionShown_ = answersTyped_ + 1;
-    ugnikalnis_show_question(questionShown_);
-  }
+}
+
+void WebBackend::QuestionWaits(std::optional<Question> question) {
+  // Once answered, the question's words stay until the painting's replace them.
+  if (question) ugnikalnis_show_question(*question == Question::RealMoon ? 1 : 2);
 }
 
 void WebBackend::Present() {

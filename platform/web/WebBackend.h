@@ -27,6 +27,7 @@ class WebBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
+  void QuestionWaits(std::optional<Question> question) override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
@@ -52,11 +53,9 @@ class WebBackend : public Backend {
   std::optional<FixedClock> fixedClock_;
   float lastReading_ = 0;
 
-  // What the page is told in words: the key last moved into the program's queue, the
-  // answers typed, the question shown, and what the eruption's keys switched.
+  // What the page is told in words: the key last moved into the program's queue and
+  // what the eruption's keys switched.
   KeyString delivered_;
-  int answersTyped_ = 0;  // the page always asks both questions
-  int questionShown_ = 0;
   KeyString cycleKey_;
   Palette paletteBeforeKey_{};
   bool fireOn_ = false;
