@@ -1,34 +1,45 @@
 // The page around the picture: fits the canvas to the window, takes the keys meant for
-// the program (typed or tapped) and leaves the browser its own, offers full screen from
-// a button, and loads the program (ugnikalnis.js and its wasm) once all this is ready.
+// the program (typed while the picture has the focus, or tapped) and leaves the browser
+// and the page's buttons their own, says in words (Lithuanian and English) what the
+// picture shows, offers full screen, a link and a saved picture, and loads the program
+// (ugnikalnis.js and its wasm), saying so plainly when it cannot.
 import { PICTURE_HEIGHT, PICTURE_WIDTH, chooseFit, planDisplay } from "./fit.mjs";
+
+// Asked for at once: the preload in index.html has already started it.
+const wasmResponse = fetch("ugnikalnis.wasm", { credentials: "same-origin" });
+wasmResponse.catch(() => {});  // a failure is handled where the program is compiled
 
 const body = document.body;
 const canvas = document.getElementById("screen");
-const pad = document.getElementById("pad");
-const legend = document.getElementById("keys");
+const side = document.getElementById("side");
+const news = document.getElementById("news");
+const phase = document.getElementById("phase");
+const failed = document.getElementById("failed");
 const shown = canvas.getContext("2d");
-const GAP = 8;  // between the picture and the keys beside or below it (page.css)
+const GAP = 8;  // between the picture and the words and keys beside or below it (page.css)
 const QUEUE_LIMIT = 64;
+// With no byte of the program arriving for this long, loading has failed.
+const STALL_MILLISECONDS = 8000;
 
 // The program draws into a canvas of its own, one pixel per pixel; the shown canvas
-// holds it enlarged as the fit asks.
+// holds it enlarged as the fit asks. Only the area the program changed is drawn again.
 const picture = document.createElement("canvas");
 picture.width = PICTURE_WIDTH;
 picture.height = PICTURE_HEIGHT;
 const pictureContext = picture.getContext("2d");
 let canvasFactor = 1;
 
-function showPicture() {
+function showPicture(x = 0, y = 0, width = PICTURE_WIDTH, height = PICTURE_HEIGHT) {
+  const f = canvasFactor;
   shown.imageSmoothingEnabled = false;
-  shown.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  shown.drawImage(picture, x, y, width, height, x * f, y * f, width * f, height * f);
 }
 
-// The space the picture gets with `side` (the keys) beside or below it, or none.
-function freeSpace(layout, side) {
+// The space the picture gets with the words and keys beside or below it, or none.
+function freeSpace(layout, withSide) {
   let width = document.documentElement.clientWidth;
   let height = document.documentElement.clientHeight;
-  if (side) {
+  if (withSide) {
     if (layout === "beside") width -= side.offsetWidth + GAP;
     else height -= side.offsetHeight + GAP;
   }
@@ -37,16 +48,16 @@ function freeSpace(layout, side) {
 
 function place() {
   const touch = body.classList.contains("touch");
-  const full = document.fullscreenElement !== null;
-  const side = touch ? pad : full ? null : legend;
-  // Keys go beside the picture where that leaves it larger (a phone held sideways).
+  const withSide = touch || document.fullscreenElement === null;
+  // The words and keys go beside the picture where that leaves it larger (a wide
+  // window, a phone held sideways).
   let best = null;
-  for (const layout of touch ? ["below", "beside"] : ["below"]) {
+  for (const layout of ["below", "beside"]) {
     body.dataset.layout = layout;
-    let space = freeSpace(layout, side);
-    // A legend that would take a third of the height moves below the fold instead.
-    if (!touch && side && space.height < (2 / 3) * document.documentElement.clientHeight) {
-      space = freeSpace(layout, null);
+    let space = freeSpace(layout, withSide);
+    // Words that would take a third of the height move below the fold instead.
+    if (!touch && withSide && space.height < (2 / 3) * document.documentElement.clientHeight) {
+      space = freeSpace(layout, false);
     }
     const fit = chooseFit(space.width, space.height);
     if (!best || fit.scale > best.fit.scale) best = { layout, fit };
@@ -78,11 +89,22 @@ window.addEventListener("pointerdown", (event) => {
   if (event.pointerType === "touch") useTouch();
 }, { passive: true });
 
-// Every key for the program, typed or tapped, waits here until the program takes it.
+// Words in both languages: the Lithuanian as the page's own, the English marked as such.
+function say(element, lithuanian, english) {
+  const translation = document.createElement("span");
+  translation.lang = "en";
+  translation.textContent = english;
+  element.replaceChildren(`${lithuanian} · `, translation);
+}
+
+// Every key for the program, typed or tapped, waits here until the program takes it; a
+// program waiting for a key is woken by it.
 const keys = [];
 let running = false;
 function typeKey(key) {
-  if (running && keys.length < QUEUE_LIMIT) keys.push(key);
+  if (!running || keys.length >= QUEUE_LIMIT) return;
+  keys.push(key);
+  if (window.Module.ugnikalnisKeyArrived) window.Module.ugnikalnisKeyArrived();
 }
 
 // Full screen of the whole page, so that the tapped keys stay in reach. Where the
@@ -100,34 +122,53 @@ function toggleFullScreen() {
 }
 document.addEventListener("fullscreenchange", () => {
   if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  body.classList.toggle("full", document.fullscreenElement !== null);
   place();
 });
 
-// The program takes keys typed without Ctrl, Alt or Meta (AltGr, which some systems
-// report as Ctrl with Alt, types characters and counts as none), except the function
-// keys, which keep their meaning in the browser (F5 reloads, F12 opens its tools);
-// F11 switches full screen here.
+// A layout that types letters of another alphabet (Cyrillic, Greek, ...) still has the
+// Latin letter printed beside them, which is the one the program's keys are named by: the
+// physical key's Latin letter, in the case the layout typed (Shift and Caps Lock).
+const LETTER = /^\p{L}$/u;
+const LATIN = /^\p{Script=Latin}$/u;
+const PHYSICAL_LETTER = /^Key([A-Z])$/;
+function programKey(event) {
+  const key = event.key;
+  if (LETTER.test(key) && !LATIN.test(key)) {
+    const physical = PHYSICAL_LETTER.exec(event.code || "");
+    if (physical) return key === key.toLowerCase() ? physical[1].toLowerCase() : physical[1];
+  }
+  return key;
+}
+
+// The program takes keys typed while the picture has the focus, without Ctrl, Alt or
+// Meta (AltGr, which some systems report as Ctrl with Alt, types characters and counts as
+// none), except Tab, which moves the focus, and the function keys, which keep their
+// meaning in the browser (F5 reloads, F12 opens its tools); F11 switches full screen
+// wherever the focus is. A key held down counts once: its repeats go nowhere.
 const FUNCTION_KEY = /^F\d+$/;
 window.addEventListener("keydown", (event) => {
   const altGraph = event.getModifierState && event.getModifierState("AltGraph");
   const modified = !altGraph && (event.ctrlKey || event.altKey || event.metaKey);
   if (event.key === "F11" && !modified) {
     event.preventDefault();
-    toggleFullScreen();
+    if (!event.repeat) toggleFullScreen();
     return;
   }
-  if (modified || FUNCTION_KEY.test(event.key) || !running) return;
+  if (modified || event.key === "Tab" || FUNCTION_KEY.test(event.key)) return;
+  if (document.activeElement !== canvas || !running) return;
   event.preventDefault();
-  typeKey(event.key);
+  if (!event.repeat) typeKey(programKey(event));
 });
 
-for (const button of pad.querySelectorAll("button[data-key]")) {
+// A pressed button hands the focus back to the picture, where the keys go.
+for (const button of side.querySelectorAll("#pad button[data-key]")) {
   button.addEventListener("click", () => {
     typeKey(button.dataset.key);
     canvas.focus();
   });
 }
-for (const button of document.querySelectorAll("button.full-screen")) {
+for (const button of side.querySelectorAll("button.full-screen")) {
   // Some phones' browsers have no full screen for a page: no button that does nothing.
   button.hidden = !document.fullscreenEnabled;
   button.addEventListener("click", () => {
@@ -136,12 +177,150 @@ for (const button of document.querySelectorAll("button.full-screen")) {
   });
 }
 
+// The clock reading the landscape grows from, as the program reports it: a link with it
+// brings the same landscape back.
+let reading = null;
+function landscapeLink() {
+  const link = new URL(window.location.href);
+  link.search = "";
+  link.hash = "";
+  link.searchParams.set("clock", reading);
+  return link.href;
+}
+
+document.getElementById("share").addEventListener("click", async () => {
+  canvas.focus();
+  if (reading === null) return;
+  const link = landscapeLink();
+  window.ugnikalnisSharedLink = link;
+  if (navigator.share && (!navigator.canShare || navigator.canShare({ url: link }))) {
+    try {
+      await navigator.share({ title: "Ugnikalnis", url: link });
+      return;
+    } catch (error) {
+      if (error && error.name === "AbortError") return;  // the visitor changed their mind
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(link);
+    say(news, `Nuoroda nukopijuota: ${link}`, `Link copied: ${link}`);
+  } catch {
+    say(news, `Nuoroda: ${link}`, `Link: ${link}`);
+  }
+});
+
+// The program's own picture, one pixel per pixel, as a PNG file.
+document.getElementById("save").addEventListener("click", () => {
+  canvas.focus();
+  const name = `ugnikalnis-${reading === null ? "picture" : reading}.png`;
+  picture.toBlob((blob) => {
+    if (!blob) return;
+    const address = URL.createObjectURL(blob);
+    const link = document.createElement("a");
+    link.href = address;
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(address), 10000);
+    say(news, `Paveikslas išsaugotas: ${name}`, `Picture saved: ${name}`);
+  }, "image/png");
+});
+
+// A new run: a new landscape by the clock, or the same one where the address holds one.
+document.getElementById("again").addEventListener("click", () => window.location.reload());
+
+// What each phase is, in words beside the picture and as the picture's name for a
+// screen reader.
+const PHASES = {
+  loading: ["Kraunama…", "Loading…", "Ugnikalnis: kraunama · Volcano: loading"],
+  question1: ["1 klausimas: ar tikras mėnulis? t – taip, n – ne",
+    "Question 1 of 2: A real moon? t = yes, n = no",
+    "Klausimas: ar tikras mėnulis? · Question: a real moon?"],
+  question2: ["2 klausimas: ar spalvos keisis? t – taip, n – ne",
+    "Question 2 of 2: May the colours change? t = yes, n = no",
+    "Klausimas: ar spalvos keisis? · Question: may the colours change?"],
+  painting: ["Piešiamas kraštovaizdis; bet kuris klavišas baigia",
+    "Painting the landscape; any key ends the program",
+    "Piešiamas naktinis kraštovaizdis su ugnikalniu · A night landscape with a volcano, being painted"],
+  eruption: ["Išsiveržimas: z – ugnis, x – dūmai, ? – apie, Esc – pabaiga",
+    "The eruption: z fire on or off, x smoke on or off, ? about (then any key ends), Esc end",
+    "Ugnikalnis išsiveržia naktį · A volcano erupting at night"],
+  credit: ["„Ugnikalnis: naktinis išsiveržimas. Ačiū, kad žiūrėjote!“ Bet kuris klavišas baigia",
+    "The credit: “Volcano: a night eruption. Thank you for watching!” Any key ends the program",
+    "Padėka · The credit: Volcano: a night eruption. Thank you for watching!"],
+  ended: ["Programa baigta", "The program has ended", "Programa baigta · The program has ended"],
+  failed: ["Nepavyko įkelti", "Loading failed", "Nepavyko įkelti · Loading failed"],
+};
+function showPhase(name) {
+  const [lithuanian, english, label] = PHASES[name];
+  say(phase, lithuanian, english);
+  canvas.setAttribute("aria-label", label);
+}
+
+const SWITCHES = {
+  "fire:1": ["Ugnis įjungta", "Fire on"],
+  "fire:0": ["Ugnis išjungta", "Fire off"],
+  "smoke:1": ["Dūmai įjungti", "Smoke on"],
+  "smoke:0": ["Dūmai išjungti", "Smoke off"],
+  "colours-stay:1": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
+  "colours-stay:0": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
+};
+
 function showState(state) {
   window.ugnikalnisState = state;
   body.dataset.state = state;
   running = state !== "loading" && state !== "ended" && state !== "failed";
+  if (state === "painting" || state === "eruption" || state === "ended") {
+    news.replaceChildren();
+    showPhase(state);
+  }
+  if (state === "ended") document.getElementById("again").focus();
   // Each phase has its own keys; where they sit, the picture keeps its size.
   if (body.classList.contains("touch")) place();
+}
+
+// Loading failed: words and a button that loads the page again, read out at once.
+let failedAlready = false;
+function showFailure(reason) {
+  if (failedAlready || (running && reason !== "abort")) return;
+  failedAlready = true;
+  console.error(`ugnikalnis: ${reason}`);
+  showState("failed");
+  showPhase("failed");
+  const message = document.createElement("p");
+  say(message, "Ugnikalnio nepavyko įkelti. Patikrinkite ryšį ir bandykite dar kartą",
+    "The volcano could not be loaded. Check the connection and try again");
+  const retry = document.createElement("button");
+  retry.type = "button";
+  retry.id = "retry";
+  const english = document.createElement("span");
+  english.lang = "en";
+  english.textContent = "Try again";
+  retry.replaceChildren("Bandyti dar kartą / ", english);
+  retry.addEventListener("click", () => window.location.reload());
+  failed.replaceChildren(message, retry);
+  retry.focus();
+}
+
+// A download that stops moving counts as failed: the watch is fed by every piece of
+// the program that arrives, and ends when the program runs.
+let lastProgress = performance.now();
+const progress = () => { lastProgress = performance.now(); };
+const watch = setInterval(() => {
+  if (window.ugnikalnisState !== "loading") clearInterval(watch);
+  else if (performance.now() - lastProgress > STALL_MILLISECONDS) showFailure("the download stalled");
+}, 1000);
+
+async function instantiate(imports) {
+  const response = await wasmResponse;
+  if (!response.ok) throw new Error(`ugnikalnis.wasm: HTTP ${response.status}`);
+  const watched = new Response(response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) {
+      progress();
+      controller.enqueue(chunk);
+    },
+  })), { headers: { "Content-Type": "application/wasm" } });
+  if (WebAssembly.instantiateStreaming) return (await WebAssembly.instantiateStreaming(watched, imports)).instance;
+  return (await WebAssembly.instantiate(await watched.arrayBuffer(), imports)).instance;
 }
 
 window.addEventListener("resize", place);
@@ -151,9 +330,13 @@ showState("loading");
 canvas.focus();
 
 // A copy of the page, the program and its wasm for offline use, once they are loaded.
+// Every visit asks the server for the worker's own file (past the HTTP cache), so a new
+// site is found at once and serves the next load; the browser's own check may wait.
 if ("serviceWorker" in navigator) {
   window.addEventListener("load", () => {
-    navigator.serviceWorker.register("service-worker.js").catch((error) => console.warn(error));
+    navigator.serviceWorker.register("service-worker.js", { updateViaCache: "none" })
+      .then((registration) => (registration.active ? registration.update() : undefined))
+      .catch((error) => console.warn(error));
   });
 }
 
@@ -161,13 +344,36 @@ if ("serviceWorker" in navigator) {
 window.Module = {
   canvas,
   ugnikalnisKeys: keys,
+  ugnikalnisKeyArrived: null,
   ugnikalnisPicture: pictureContext,
   ugnikalnisShowPicture: showPicture,
   ugnikalnisShowState: showState,
+  ugnikalnisShowQuestion: (number) => showPhase(`question${number}`),
+  ugnikalnisShowSwitch: (which, on) => {
+    const [lithuanian, english] = SWITCHES[`${which}:${on ? 1 : 0}`];
+    say(news, lithuanian, english);
+  },
+  ugnikalnisShowCredit: () => {
+    news.replaceChildren();
+    showPhase("credit");
+  },
+  ugnikalnisShowReading: (value) => {
+    reading = value;
+    window.ugnikalnisReading = value;
+  },
+  instantiateWasm: (imports, receiveInstance) => {
+    instantiate(imports).then((instance) => receiveInstance(instance), (error) => showFailure(String(error)));
+    return {};
+  },
   printErr: (text) => console.error(text),
-  onAbort: () => showState("failed"),
+  onAbort: () => showFailure("abort"),
 };
-const program = document.createElement("script");
-program.src = "ugnikalnis.js";
-program.addEventListener("error", () => showState("failed"));
-document.body.appendChild(program);
+if (typeof WebAssembly !== "object") {
+  showFailure("this browser has no WebAssembly");
+} else {
+  const program = document.createElement("script");
+  program.src = "ugnikalnis.js";
+  program.addEventListener("load", progress);
+  program.addEventListener("error", () => showFailure("ugnikalnis.js could not be fetched"));
+  document.body.appendChild(program);
+}

@@ -1,7 +1,9 @@
 // Keeps the page, its program and its icons for use offline. Every file comes from the
 // cache of this version of the site; a new site brings a new version of this file (its
 // stamp is the digest of the site's files), which the browser installs beside the old
-// one and which then replaces the old cache.
+// one and which then replaces the old cache and takes over the open pages. The new
+// cache is filled from the server itself, past the browser's HTTP cache: a server that
+// lets browsers keep files for a while would otherwise fill it with the old site.
 const VERSION = "@SITE_VERSION@";
 const CACHE = `ugnikalnis-${VERSION}`;
 const FILES = [
@@ -23,7 +25,9 @@ const FILES = [
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()),
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+      .then(() => self.skipWaiting()),
   );
 });
 

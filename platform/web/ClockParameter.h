@@ -4,6 +4,7 @@
 // --clock does. Anything else leaves the real clock.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A longer value is no reading at all, whatever its first bytes say.
@@ -11,3 +12,8 @@ inline constexpr std::size_t CLOCK_PARAMETER_MAX_BYTES = 30;
 
 // The reading the whole value asks for, or nothing.
 std::optional<float> ClockFromParameter(std::string_view value);
+
+// The value of `clock` that brings back the landscape of `reading`: the fewest decimals
+// that read back as exactly the same single, so that a shared link paints the same
+// landscape and still looks like the time it was taken.
+std::string ClockParameterFor(float reading);

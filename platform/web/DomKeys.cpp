@@ -35,10 +35,8 @@ std::optional<char32_t> SingleCharacter(std::string_view key) {
 
 }  // namespace
 
-KeyString KeyFromDomKey(std::string_view key, bool control) {
-  if (const auto code = SingleCharacter(key)) {
-    return KeyString::Character(control && IsLetter(*code) ? ControlCode(*code) : CharacterByte(*code));
-  }
+KeyString KeyFromDomKey(std::string_view key) {
+  if (const auto code = SingleCharacter(key)) return KeyString::Character(CharacterByte(*code));
   for (const NamedKey& named : NAMED_KEYS) {
     if (named.name == key) {
       return named.extended ? KeyString::Extended(named.code) : KeyString::Character(named.code);

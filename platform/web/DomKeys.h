@@ -2,13 +2,14 @@
 // The key a browser reports (the `key` of a keydown event) as the program's key string,
 // with the same codes as the window: one character is its code (code points above 0xFF,
 // which no command uses, as SUBSTITUTE_CHARACTER); Esc 27, Enter 13, Backspace 8, Tab 9;
-// named keys without a character 0 and their key code; Ctrl with a letter its control
-// code. Keys the program has no code for (modifiers alone, media keys) give the empty
-// string. There is no break key in the page: Ctrl+C stays the browser's copy.
+// named keys without a character 0 and their key code. Keys the program has no code for
+// (modifiers alone, media keys) give the empty string. The page passes on no key typed
+// with Ctrl, Alt or Meta, so there is no control code and no break key: Ctrl+C stays the
+// browser's copy.
 #include <cstdint>
 #include <string_view>
 
 #include "platform/KeyCodes.h"
 #include "platform/Keyboard.h"
 
-KeyString KeyFromDomKey(std::string_view key, bool control);
+KeyString KeyFromDomKey(std::string_view key);

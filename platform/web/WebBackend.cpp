@@ -9,12 +9,13 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/web/ClockParameter.h"
 #include "platform/web/DomKeys.h"
 
 // The page's side (web/page.mjs): it fits the canvas, filters the keys (typed or tapped)
-// into a small queue that the program's pacing points empty, and shows each state.
+// into a small queue that the program's pacing points empty, and shows and tells each
+// state in words.
 EM_JS(void, ugnikalnis_attach_page, (), {
-  Module.ugnikalnisImage = Module.ugnikalnisPicture.createImageData(640, 480);
   window.ugnikalnisCycles = 0;
   window.ugnikalnisSleptSeconds = 0;
   Module.ugnikalnisShowState("questions");
@@ -26,11 +27,32 @@ EM_JS(int, ugnikalnis_next_key, (char* buffer, int size), {
   return stringToUTF8(keys.shift(), buffer, size);
 });
 
-EM_JS(void, ugnikalnis_present, (const void* rgba, int bytes), {
-  var image = Module.ugnikalnisImage;
-  image.data.set(HEAPU8.subarray(rgba, rgba + bytes));
-  Module.ugnikalnisPicture.putImageData(image, 0, 0);
-  Module.ugnikalnisShowPicture();
+// The changed area of the picture, `width` x `height` pixels at (x, y), packed row after
+// row: only that area crosses to the canvas and is shown anew.
+EM_JS(void, ugnikalnis_present, (const void* rgba, int x, int y, int width, int height), {
+  var bytes = width * height * 4;
+  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes).slice(), width, height);
+  Module.ugnikalnisPicture.putImageData(image, x, y);
+  Module.ugnikalnisShowPicture(x, y, width, height);
+});
+
+// Words for what the picture shows, for the page's text and its screen-reader
+// announcements: which question waits (1 or 2), a switch of the fire or the smoke, the
+// credit, the clock reading of the landscape.
+EM_JS(void, ugnikalnis_show_question, (int number), {
+  Module.ugnikalnisShowQuestion(number);
+});
+
+EM_JS(void, ugnikalnis_show_switch, (const char* which, int on), {
+  Module.ugnikalnisShowSwitch(UTF8ToString(which), on !== 0);
+});
+
+EM_JS(void, ugnikalnis_show_credit, (), {
+  Module.ugnikalnisShowCredit();
+});
+
+EM_JS(void, ugnikalnis_show_reading, (const char* reading), {
+  Module.ugnikalnisShowReading(UTF8ToString(reading));
 });
 
 EM_JS(void, ugnikalnis_local_time, (int* parts), {
@@ -68,6 +90,20 @@ EM_JS(int, ugnikalnis_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
 
+// Suspends the program until a key is typed or tapped, or `milliseconds` have passed.
+EM_ASYNC_JS(void, ugnikalnis_wait_for_key, (int milliseconds), {
+  await new Promise(function(resolve) {
+    var timer = setTimeout(done, milliseconds);
+    function done() {
+      clearTimeout(timer);
+      Module.ugnikalnisKeyArrived = null;
+      resolve();
+    }
+    if (Module.ugnikalnisKeys.length > 0) done();
+    else Module.ugnikalnisKeyArrived = done;
+  });
+});
+
 // Suspends the program, doing nothing at all, until the page is seen again.
 EM_ASYNC_JS(void, ugnikalnis_wait_until_shown, (), {
   await new Promise(function(resolve) {
@@ -86,6 +122,15 @@ namespace {
 double Now() { return emscripten_get_now() / 1000.0; }
 
 constexpr double SHORT_PAUSE_SECONDS = 0.5;
+// A program waiting for a key wakes when one arrives; this is only a safety net.
+constexpr int KEY_WAIT_MILLISECONDS = 1000;
+
+bool SamePalette(const Palette& a, const Palette& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].red != b[i].red || a[i].green != b[i].green || a[i].blue != b[i].blue) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -103,31 +148,76 @@ void WebBackend::Attach(const Display& display, KeyQueue& keys) {
   lastSleep_ = Now();
 }
 
+// The program reads its keys one at a time, so the page's keys wait in the page's queue
+// and move one at a time into the program's, once it is empty: the backend then knows
+// which key each read takes, and so what a cycle's key did.
 void WebBackend::DeliverKeys() {
   std::array<char, 64> name{};
   int length = 0;
-  while ((length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
+  while (keys_->Empty() && (length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
     // The page passes on no key typed with Ctrl, Alt or Meta: those are the browser's.
     const std::string_view key(name.data(), static_cast<std::size_t>(length));
-    keys_->Push(KeyFromDomKey(key, false));
+    const KeyString typed = KeyFromDomKey(key);
+    if (keys_->Push(typed)) delivered_ = typed;
   }
+}
+
+void WebBackend::QuestionWaits(std::optional<Question> question) {
+  // Once answered, the question's words stay until the painting's replace them.
+  if (question) ugnikalnis_show_question(*question == Question::RealMoon ? 1 : 2);
 }
 
 void WebBackend::Present() {
   if (display_->Work() == presentedWork_) return;
   presentedWork_ = display_->Work();
-  std::array<std::uint32_t, PALETTE_SIZE> colours{};
   const Palette& palette = display_->CurrentPalette();
+  const PixelGrid& pixels = display_->Pixels();
+  // A new palette recolours every pixel; otherwise only the rows and columns that changed
+  // since the last upload go to the canvas, and nothing when none did.
+  int top = 0;
+  int bottom = SCREEN_HEIGHT;
+  int left = 0;
+  int right = SCREEN_WIDTH;
+  if (presentedAnything_ && SamePalette(palette, presentedPalette_)) {
+    top = SCREEN_HEIGHT;
+    bottom = 0;
+    left = SCREEN_WIDTH;
+    right = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH;
+      const auto* now = pixels.data() + row;
+      const auto* before = presentedPixels_.data() + row;
+      if (std::equal(now, now + SCREEN_WIDTH, before)) continue;
+      top = std::min(top, y);
+      bottom = y + 1;
+      int first = 0;
+      while (now[first] == before[first]) ++first;
+      int last = SCREEN_WIDTH;
+      while (now[last - 1] == before[last - 1]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+    }
+    if (top >= bottom) return;
+  }
+  presentedAnything_ = true;
+  presentedPalette_ = palette;
+  std::array<std::uint32_t, PALETTE_SIZE> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     // The canvas takes red, green, blue, alpha bytes in memory order.
     colours[i] = std::uint32_t{EightBitComponent(palette[i].red)} |
                  std::uint32_t{EightBitComponent(palette[i].green)} << 8 |
                  std::uint32_t{EightBitComponent(palette[i].blue)} << 16 | 0xFF000000u;
   }
-  const PixelGrid& pixels = display_->Pixels();
-  std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
-                 [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
-  ugnikalnis_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(rgba_[0])));
+  const int width = right - left;
+  auto packed = rgba_.begin();
+  for (int y = top; y < bottom; ++y) {
+    const auto row = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH;
+    const auto from = pixels.begin() + row + left;
+    packed = std::transform(from, from + width, packed,
+                            [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
+    std::copy(from, from + width, presentedPixels_.begin() + row + left);
+  }
+  ugnikalnis_present(rgba_.data(), left, top, width, bottom - top);
 }
 
 void WebBackend::SleepUntil(double until) {
@@ -162,8 +252,17 @@ std::uint64_t WebBackend::Pace() {
 void WebBackend::IdleForKey() {
   DeliverKeys();
   Present();
+  // Only the credit waits for a key in the eruption.
+  if (erupting_ && !creditShown_) {
+    creditShown_ = true;
+    ugnikalnis_show_credit();
+  }
   if (!keys_->Empty()) return;
-  SleepUntil(Now() + DEFAULT_REFRESH_SECONDS);
+  // Nothing changes on screen until a key comes: sleep until it does.
+  const double start = Now();
+  ugnikalnis_wait_for_key(KEY_WAIT_MILLISECONDS);
+  sleptSeconds_ += Now() - start;
+  SleepUntil(Now());
   DeliverKeys();
 }
 
@@ -176,12 +275,16 @@ float WebBackend::SecondsSinceMidnight(bool waiting) {
   }
   if (fixedClock_) {
     // Past its readings a fixed clock has nothing to say, and the run ends (FixedClock).
-    if (const std::optional<float> reading = fixedClock_->NextReading()) return *reading;
+    if (const std::optional<float> reading = fixedClock_->NextReading()) {
+      lastReading_ = *reading;
+      return lastReading_;
+    }
     EndProgram();
   }
   std::array<int, 4> parts{};
   ugnikalnis_local_time(parts.data());
-  return SecondsFromTimeOfDay(parts[0], parts[1], parts[2], parts[3]);
+  lastReading_ = SecondsFromTimeOfDay(parts[0], parts[1], parts[2], parts[3]);
+  return lastReading_;
 }
 
 void WebBackend::ShortPause() {
@@ -190,7 +293,11 @@ void WebBackend::ShortPause() {
 }
 
 void WebBackend::PaintingStepBegins(const StepPlan& step) {
-  if (!painting_.Painting()) ugnikalnis_set_state("painting");
+  if (!painting_.Painting()) {
+    // The landscape grows from the last reading taken before its first step.
+    ugnikalnis_show_reading(ClockParameterFor(lastReading_).c_str());
+    ugnikalnis_set_state("painting");
+  }
   DeliverKeys();
   Present();
   const double now = Now();
@@ -208,9 +315,25 @@ void WebBackend::EruptionReady() {
   eruption_.Start(Now());
 }
 
-void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { DeliverKeys(); }
+void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) {
+  DeliverKeys();
+  // The one key waiting, if any, is the one the cycle reads.
+  cycleKey_ = keys_->Empty() ? KeyString{} : delivered_;
+  if (cycleKey_ == KeyString::Character('z')) paletteBeforeKey_ = display_->CurrentPalette();
+}
 
 void WebBackend::AfterCycleKeyRead(std::uint64_t cycle) {
+  // Say what the cycle's key did: x always switches the smoke; z switches the fire only
+  // where the colours may change, which shows as a new palette.
+  if (cycleKey_ == KeyString::Character('x')) {
+    smokeOn_ = !smokeOn_;
+    ugnikalnis_show_switch("smoke", smokeOn_ ? 1 : 0);
+  } else if (cycleKey_ == KeyString::Character('z')) {
+    const bool switched = !SamePalette(paletteBeforeKey_, display_->CurrentPalette());
+    if (switched) fireOn_ = !fireOn_;
+    ugnikalnis_show_switch(switched ? "fire" : "colours-stay", fireOn_ ? 1 : 0);
+  }
+  cycleKey_ = {};
   SleepUntil(eruption_.CycleDone(cycle, Now()));
   Present();
   ugnikalnis_cycle_shown(static_cast<double>(cycle), sleptSeconds_);

@@ -13,6 +13,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Keyboard.h"
 #include "platform/pacing/Pacing.h"
 
 class WebBackend : public Backend {
@@ -26,6 +27,7 @@ class WebBackend : public Backend {
   void IdleForKey() override;
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
+  void QuestionWaits(std::optional<Question> question) override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
@@ -49,8 +51,22 @@ class WebBackend : public Backend {
   double sleptSeconds_ = 0;
 
   std::optional<FixedClock> fixedClock_;
+  float lastReading_ = 0;
 
+  // What the page is told in words: the key last moved into the program's queue and
+  // what the eruption's keys switched.
+  KeyString delivered_;
+  KeyString cycleKey_;
+  Palette paletteBeforeKey_{};
+  bool fireOn_ = false;
+  bool smokeOn_ = false;
+  bool creditShown_ = false;
+
+  // What the canvas holds: only what differs from it is uploaded again.
   std::uint64_t presentedWork_ = NEVER_PRESENTED;
   static constexpr std::uint64_t NEVER_PRESENTED = ~std::uint64_t{0};
-  std::array<std::uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> rgba_{};  // the canvas's bytes
+  bool presentedAnything_ = false;
+  PixelGrid presentedPixels_{};
+  Palette presentedPalette_{};
+  std::array<std::uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> rgba_{};  // the changed area, packed
 };

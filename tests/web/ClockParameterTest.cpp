@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/web/ClockParameter.h"
 
 TEST(ClockParameter, TheWholeValueMustBeAReadingWithinTheLength) {
@@ -27,4 +28,22 @@ TEST(ClockParameter, TheWholeValueMustBeAReadingWithinTheLength) {
       {std::string("1\0", 2), std::nullopt},
   };
   for (const auto& [value, reading] : cases) EXPECT_EQ(ClockFromParameter(value), reading) << value;
+}
+
+// A shared link's value reads back as the very reading, in as few decimals as that takes.
+TEST(ClockParameter, TheValueForAReadingReadsBackAsIt) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {45000.5f, "45000.5"},
+      {3725.25f, "3725.25"},
+      {0.0f, "0"},
+      {45000.53f, "45000.53"},  // 45000.53125 as a single: two decimals are enough
+      {86399.99f, "86399.99"},
+      {0.01f, "0.01"},
+      {SecondsFromTimeOfDay(23, 59, 59, 99), "86399.99"},
+      {SecondsFromTimeOfDay(12, 30, 1, 7), "45001.07"},
+  };
+  for (const auto& [reading, text] : cases) {
+    EXPECT_EQ(ClockParameterFor(reading), text) << reading;
+    EXPECT_EQ(ClockFromParameter(ClockParameterFor(reading)), reading) << reading;
+  }
 }

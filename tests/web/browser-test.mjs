@@ -1,15 +1,23 @@
 // Drives the web page in the system's Chromium and checks it against the headless runner:
 // after the painting the canvas must equal the runner's screen for the same clock reading
 // and answers, pixel for pixel; then z (fire palette or not), and Esc (the ended page).
+// Around that: the words a screen reader hears and axe-core's verdict in every phase, the
+// keyboard (Tab, buttons, held keys, other alphabets), a shared link and a saved picture,
+// a failed load, and a new site reaching a returning visitor.
 //
 //   node browser-test.mjs --site DIR --runner PATH [--screenshots DIR] [--measure SECONDS]
 //                         [--clocks S1,S2,...]   (more readings, answered n t, for a sweep)
-import { execFileSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from "node:fs";
+//                         [--only GROUP,...]     (some of: cases phones desktop keys share failures updates)
+import { execFileSync, spawn } from "node:child_process";
+import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { delimiter, extname, join, normalize } from "node:path";
+import { inflateSync } from "node:zlib";
 import { chromium } from "playwright-core";
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -21,7 +29,7 @@ const FIRE = { 2: [30, 25, 25], 3: [30, 40, 35], 4: [35, 35, 23] };
 // Two readings and two sets of answers: the second softens the moon and lets z work.
 // The first ends with Esc, the second through the credit screen and one more key.
 const CASES = [
-  { clock: "45000.5", keys: ["t", "n"], fireWorks: false, credit: false, hidden: true },
+  { clock: "45000.5", keys: ["t", "n"], fireWorks: false, credit: false, hidden: true, words: true },
   { clock: "3725.25", keys: ["n", "t"], fireWorks: true, credit: true },
 ];
 
@@ -65,24 +73,112 @@ const TYPES = {
   ".png": "image/png",
 };
 
-function serve(site) {
+// The site over HTTP. Under /wasm-404/, /wasm-abort/ and /wasm-corrupt/ it is the same
+// site with its wasm missing, cut off mid-download, or damaged. `headers` go with every
+// file (a server that lets browsers keep files).
+const FAULTS = ["wasm-404", "wasm-abort", "wasm-corrupt"];
+function serve(site, headers = {}) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    let path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    const fault = FAULTS.find((name) => path.startsWith(`/${name}/`));
+    if (fault) path = path.slice(fault.length + 1);
     const file = join(site, path === "/" ? "index.html" : path);
     if (!file.startsWith(site)) {
       response.writeHead(403).end();
       return;
     }
+    let body;
     try {
-      const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream" });
-      response.end(body);
+      body = readFileSync(file);
     } catch {
       response.writeHead(404).end();
+      return;
     }
+    const wasm = path === "/ugnikalnis.wasm";
+    if (wasm && fault === "wasm-404") {
+      response.writeHead(404).end();
+      return;
+    }
+    if (wasm && fault === "wasm-corrupt") body = Buffer.concat([body.subarray(0, 64), Buffer.alloc(body.length - 64, 0x5a)]);
+    response.writeHead(200, {
+      "Content-Type": TYPES[extname(file)] || "application/octet-stream",
+      "Content-Length": body.length,
+      ...headers,
+    });
+    if (wasm && fault === "wasm-abort") {
+      response.write(body.subarray(0, body.length >> 1));
+      setTimeout(() => response.destroy(), 200);
+      return;
+    }
+    response.end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
+
+// The pixels of a PNG file (8-bit RGB or RGBA, not interlaced) as RGBA bytes.
+function decodePng(bytes) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString("latin1", offset + 4, offset + 8);
+    const chunk = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === "IHDR") {
+      width = chunk.readUInt32BE(0);
+      height = chunk.readUInt32BE(4);
+      if (chunk[8] !== 8 || chunk[12] !== 0 || (chunk[9] !== 2 && chunk[9] !== 6)) throw new Error("unexpected PNG format");
+      channels = chunk[9] === 2 ? 3 : 4;
+    } else if (type === "IDAT") {
+      data.push(chunk);
+    }
+    offset += length + 12;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const value = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? rows[y * stride + i - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
+        : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      rows[y * stride + i] = (value + predicted) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 0xff);
+  for (let i = 0; i < width * height; ++i) rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+  return { width, height, rgba };
+}
+
+// axe-core's violations on the page as it stands.
+async function accessibilityViolations(page) {
+  // Evaluated rather than added as a script: the page's content policy allows no inline one.
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.evaluate(AXE_SOURCE);
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((violation) =>
+    `${violation.id} (${violation.nodes.map((node) => node.target.join(" ")).join(", ")})`);
+}
+
+async function checkAccessibility(page, label, moment, failures) {
+  const violations = await accessibilityViolations(page);
+  if (violations.length > 0) failures.push(`${label}: axe-core at ${moment}: ${violations.join("; ")}`);
+}
+
+// What the live region says now, and the picture's accessible name.
+const spoken = (page) => page.evaluate(() => ({
+  status: document.getElementById("status").innerText,
+  live: document.getElementById("status").getAttribute("aria-live"),
+  name: document.getElementById("screen").getAttribute("aria-label"),
+  role: document.getElementById("screen").getAttribute("role"),
+}));
 
 function runnerDump(runner, clock, keys, folder) {
   const dump = join(folder, `dump-${clock}.bin`);
@@ -159,6 +255,18 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== "screen") failures.push(`${label}: the canvas does not have the focus (${focused})`);
+  if (testCase.words) {
+    // The first question in words: its English meaning in the live region, and the
+    // picture named for it.
+    await page.waitForFunction(() => document.getElementById("status").innerText.includes("A real moon?"), null,
+      { timeout: 5000 }).catch(() => {});
+    const words = await spoken(page);
+    if (!words.status.includes("A real moon? t = yes, n = no") || words.live !== "polite" || words.role !== "img" ||
+        !/real moon/.test(words.name)) {
+      failures.push(`${label}: the first question is not told in words: ${JSON.stringify(words)}`);
+    }
+    await checkAccessibility(page, label, "the first question", failures);
+  }
   const shown = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
     const box = canvas.getBoundingClientRect();
@@ -168,14 +276,27 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     failures.push(`${label}: the canvas should show at twice its size, pixelated: ${JSON.stringify(shown)}`);
   }
 
-  for (const key of testCase.keys) await page.keyboard.press(key);
+  await page.keyboard.press(testCase.keys[0]);
+  if (testCase.words) {
+    await page.waitForFunction(() => document.getElementById("status").innerText.includes("May the colours change?"),
+      null, { timeout: 5000 }).catch(() => failures.push(`${label}: the second question is not told in words`));
+  }
+  for (const key of testCase.keys.slice(1)) await page.keyboard.press(key);
   const answered = Date.now();
-  if (settings.screenshots) {
+  if (settings.screenshots || testCase.words) {
     await page.waitForFunction(() => window.ugnikalnisState === "painting", null, { timeout: 20000 });
+    if (testCase.words) {
+      const words = await spoken(page);
+      if (!words.status.includes("Painting the landscape")) failures.push(`${label}: the painting is not told: ${words.status}`);
+      await checkAccessibility(page, label, "the painting", failures);
+    }
+  }
+  if (settings.screenshots) {
     await page.waitForTimeout(2500);
     await page.screenshot({ path: join(settings.screenshots, `painting-${testCase.clock}.png`) });
   }
   await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+  if (testCase.words) await checkAccessibility(page, label, "the eruption", failures);
   const paintingSeconds = (Date.now() - answered) / 1000;
 
   const ready = await pagePixels(page, "eruption-ready");
@@ -205,11 +326,15 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     console.log(`${label}: painting ${paintingSeconds.toFixed(2)} s`);
   }
 
-  if (testCase.hidden) await restsWhileHidden(page, label, settings, failures);
+  if (testCase.hidden) await restsWhileHidden(page, label, { ...settings, testCase }, failures);
 
   await page.keyboard.press("z");
   await waitForCycles(page, 3);
   const afterZ = await pagePixels(page, "canvas");
+  // The live region says what z did.
+  const told = (await spoken(page)).status;
+  const expectedNews = testCase.fireWorks ? "Fire on" : "so z does nothing";
+  if (!told.includes(expectedNews)) failures.push(`${label}: after z the live region says "${told}"`);
   const palette = testCase.fireWorks ? FIRE : CALM;
   for (const attribute of [2, 3, 4]) {
     const share = shareInColour(afterZ, dump, attribute, palette[attribute]);
@@ -232,19 +357,32 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     const lit = credit.subarray(WIDTH * 16 * 4).some((v, i) => i % 4 !== 3 && v !== 0);
     if (lit) failures.push(`${label}: after ? the picture below the first text row is not cleared`);
     if ((await state(page)) !== "eruption") failures.push(`${label}: ? ended the program without a key`);
+    const words = await spoken(page);
+    if (!words.status.includes("Thank you for watching!") || !words.status.includes("Any key ends")) {
+      failures.push(`${label}: the credit is not told in words: ${words.status}`);
+    }
   }
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => window.ugnikalnisState === "ended", null, { timeout: 10000 });
   const ended = await page.evaluate(() => ({
     canvasShown: document.getElementById("screen").offsetParent !== null,
-    text: document.getElementById("ended").innerText,
-    textShown: document.getElementById("ended").offsetParent !== null,
+    text: document.getElementById("status").innerText,
+    again: document.getElementById("again").offsetParent !== null,
+    focused: document.activeElement && document.activeElement.id,
   }));
   if (settings.screenshots) {
     await page.screenshot({ path: join(settings.screenshots, `ended-${testCase.clock}.png`) });
   }
-  if (ended.canvasShown || !ended.textShown || ended.text !== "Programa baigta") {
+  if (ended.canvasShown || !ended.text.includes("Programa baigta") || !ended.text.includes("The program has ended") ||
+      !ended.again || ended.focused !== "again") {
     failures.push(`${label}: the ended page is wrong: ${JSON.stringify(ended)}`);
+  }
+  if (testCase.words) {
+    await checkAccessibility(page, label, "the end", failures);
+    // Start again: a new run of the same landscape, as the address holds its reading.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 })
+      .catch(() => failures.push(`${label}: Start again did not start a new run`));
   }
   if (errors.length > 0) failures.push(`${label}: page errors: ${errors.join("; ")}`);
   await page.close();
@@ -289,6 +427,8 @@ async function restsWhileHidden(page, label, settings, failures) {
   await page.waitForTimeout(Math.max(settings.measure, 2) * 1000);
   const tasksDuring = [await taskSeconds(), await now()];
   const during = await lastCycle();
+  // The picture stands still: Save picture gives the runner's PNG of that very cycle.
+  if (settings.testCase) await savesThePicture(page, label, settings, during[0], failures);
   await setHidden(page, false);
   await page.waitForFunction((cycle) => window.ugnikalnisCycles > cycle, during[0], { timeout: 5000 });
   const back = await lastCycle();
@@ -308,6 +448,220 @@ async function restsWhileHidden(page, label, settings, failures) {
   // Shown again, it runs at its own pace (30 cycles/s): a catch-up burst would run the
   // missed cycles at several times that.
   if (!(shownRate > 5 && shownRate < 45)) failures.push(`${label}: shown again it ran ${shownRate.toFixed(1)} cycles/s`);
+}
+
+// Save picture's file, decoded, against the runner's PNG after as many cycles.
+async function savesThePicture(page, label, settings, cycle, failures) {
+  const { clock, keys } = settings.testCase;
+  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#save")]);
+  const saved = decodePng(readFileSync(await download.path()));
+  const png = join(settings.folder, `runner-${clock}-${cycle}.png`);
+  execFileSync(settings.runner, ["--clock", clock, "--keys", keys.join(" "), "--cycles", String(cycle), "--png", png]);
+  const expected = decodePng(readFileSync(png));
+  const differing = saved.width !== 640 || saved.height !== 480 ? -1
+    : [...Array(640 * 480).keys()].filter((i) => [0, 1, 2].some((c) => saved.rgba[i * 4 + c] !== expected.rgba[i * 4 + c])).length;
+  if (differing !== 0) {
+    failures.push(`${label}: the saved picture (${saved.width}x${saved.height}, ${download.suggestedFilename()}) ` +
+      `differs from the runner's PNG at cycle ${cycle} in ${differing} pixels`);
+  }
+  if (download.suggestedFilename() !== `ugnikalnis-${clock}.png`) failures.push(`${label}: saved as ${download.suggestedFilename()}`);
+}
+
+// A link from Share paints the same landscape: a run by the real clock shares its
+// reading through the Web Share API, and the link, opened, paints what the first run
+// painted and what the runner paints for that reading. Where the browser cannot share,
+// the link goes to the clipboard and the page says so.
+async function sharesTheLandscape(browser, base, settings, failures) {
+  const label = "share";
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    navigator.share = async (data) => {
+      window.sharedData = data;
+    };
+  });
+  const first = await context.newPage();
+  await first.goto(`${base}/`);
+  await first.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  await first.keyboard.press("t");
+  await first.keyboard.press("n");
+  await first.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+  const painted = await pagePixels(first, "eruption-ready");
+  await first.click("#share");
+  await first.waitForFunction(() => window.sharedData !== undefined, null, { timeout: 5000 }).catch(() => {});
+  const shared = await first.evaluate(() => [window.sharedData && window.sharedData.url, document.activeElement.id]);
+  await context.close();
+  const link = shared[0] ? new URL(shared[0]) : null;
+  const clock = link && link.searchParams.get("clock");
+  if (!clock || link.origin !== base || shared[1] !== "screen") {
+    failures.push(`${label}: Share gave ${shared[0]} (focus then on ${shared[1]})`);
+    return;
+  }
+  const second = await browser.newContext();
+  await second.grantPermissions(["clipboard-read", "clipboard-write"], { origin: base });
+  const page = await second.newPage();
+  await page.goto(link.href);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  await page.keyboard.press("t");
+  await page.keyboard.press("n");
+  await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+  const again = await pagePixels(page, "eruption-ready");
+  if (Buffer.compare(again, painted) !== 0) failures.push(`${label}: the link ${link.href} paints another landscape`);
+  const difference = compareWithDump(again, runnerDump(settings.runner, clock, ["t", "n"], settings.folder));
+  if (difference.count > 0) failures.push(`${label}: the link's landscape differs from the runner's for ${clock}`);
+  await page.click("#share");
+  await page.waitForFunction(() => document.getElementById("status").innerText.includes("Link copied"), null,
+    { timeout: 5000 }).catch(() => {});
+  const copied = await page.evaluate(async () => [await navigator.clipboard.readText(), document.getElementById("status").innerText]);
+  if (copied[0] !== link.href || !copied[1].includes(`Link copied: ${link.href}`)) {
+    failures.push(`${label}: without the Web Share API the link was not copied: ${JSON.stringify(copied)}`);
+  }
+  await second.close();
+}
+
+// Another alphabet and a held key: a Russian layout types Cyrillic letters on the keys
+// the program names by Latin ones; the page takes the physical key's letter. A held z
+// switches the fire once, however many repeats the keyboard sends; Shift gives Z, which
+// does nothing.
+async function keysAsPeoplePressThem(browser, base, dump, failures) {
+  const label = "layouts and held keys";
+  const page = await browser.newPage();
+  const session = await page.context().newCDPSession(page);
+  const key = async (text, code, { repeat = false, up = true, shift = false } = {}) => {
+    const common = { key: text, code, modifiers: shift ? 8 : 0, windowsVirtualKeyCode: code.charCodeAt(3) };
+    await session.send("Input.dispatchKeyEvent", { type: "keyDown", text, autoRepeat: repeat, ...common });
+    if (up) await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
+  };
+  await page.goto(`${base}/?clock=3725.25`);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  await key("т", "KeyN");  // no: a softened moon
+  await key("е", "KeyT");  // yes: the colours may change
+  await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+  if (compareWithDump(await pagePixels(page, "eruption-ready"), dump).count > 0) {
+    failures.push(`${label}: Cyrillic letters on the N and T keys did not answer n and t`);
+  }
+  await key("я", "KeyZ", { up: false });
+  for (let i = 0; i < 20; ++i) {
+    await page.waitForTimeout(33);
+    await key("я", "KeyZ", { repeat: true, up: false });
+  }
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: "я", code: "KeyZ", windowsVirtualKeyCode: 90 });
+  await waitForCycles(page, 5);
+  if (shareInColour(await pagePixels(page, "picture"), dump, 2, FIRE[2]) < 0.95) {
+    failures.push(`${label}: holding z (Cyrillic я) did not leave the fire on: it switched an even number of times`);
+  }
+  await key("Я", "KeyZ", { shift: true });
+  await waitForCycles(page, 5);
+  if (shareInColour(await pagePixels(page, "picture"), dump, 2, FIRE[2]) < 0.95) {
+    failures.push(`${label}: Shift with the Z key (Cyrillic Я) switched the fire: it should be Z, which does nothing`);
+  }
+  await page.close();
+}
+
+// A load that fails says so within 10 s, in both languages, with a button to try again:
+// the wasm missing, cut off or damaged, or a browser without WebAssembly.
+async function failuresSpeak(browser, base, settings, failures) {
+  const variants = [...FAULTS.map((fault) => [fault, `/${fault}/`]), ["no-webassembly", "/"]];
+  for (const [fault, path] of variants) {
+    const label = `failed load (${fault})`;
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+    if (fault === "no-webassembly") {
+      await context.addInitScript(() => {
+        delete globalThis.WebAssembly;
+      });
+    }
+    const page = await context.newPage();
+    const start = Date.now();
+    await page.goto(`${base}${path}?clock=45000.5`);
+    try {
+      await page.waitForSelector("#failed button", { state: "visible", timeout: 10000 });
+      const shown = await page.evaluate(() => ({
+        text: document.getElementById("failed").innerText,
+        role: document.getElementById("failed").getAttribute("role"),
+        focused: document.activeElement.id,
+        state: window.ugnikalnisState,
+      }));
+      if (!shown.text.includes("nepavyko") || !shown.text.includes("could not be loaded") ||
+          !shown.text.includes("Bandyti dar kartą") || !shown.text.includes("Try again") || shown.role !== "alert" ||
+          shown.focused !== "retry" || shown.state !== "failed") {
+        failures.push(`${label}: the message is wrong: ${JSON.stringify(shown)}`);
+      }
+      if (settings.screenshots) await page.screenshot({ path: join(settings.screenshots, `failed-${fault}.png`) });
+      await checkAccessibility(page, label, "the failure", failures);
+      await Promise.all([page.waitForEvent("load", { timeout: 10000 }), page.click("#retry")]);
+    } catch (error) {
+      failures.push(`${label}: no message with a button within ${((Date.now() - start) / 1000).toFixed(1)} s ` +
+        `(state ${await state(page)}): ${String(error).split("\n")[0]}`);
+    }
+    await context.close();
+  }
+}
+
+// A python http.server (Last-Modified only) or a server that lets browsers keep files for
+// ten minutes, a visitor who has the site, and a new build that changes one file: the
+// second reload shows the new file.
+function startPythonServer(folder) {
+  const child = spawn("python3", ["-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
+    { stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, PYTHONUNBUFFERED: "1" } });
+  return new Promise((resolve, reject) => {
+    let output = "";
+    const timer = setTimeout(() => reject(new Error(`python3 -m http.server did not start: ${output}`)), 10000);
+    child.stdout.on("data", (data) => {
+      output += data;
+      const port = /port (\d+)/.exec(output);
+      if (port) {
+        clearTimeout(timer);
+        resolve({ base: `http://127.0.0.1:${port[1]}`, close: () => child.kill() });
+      }
+    });
+  });
+}
+
+async function updatesArrive(browser, site, folder, failures) {
+  const kinds = [
+    ["python3 -m http.server", async (copy) => startPythonServer(copy)],
+    ["Cache-Control: max-age=600", async (copy) => {
+      const server = await serve(copy, { "Cache-Control": "max-age=600" });
+      return { base: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+    }],
+  ];
+  for (const [kind, start] of kinds) {
+    const label = `update (${kind})`;
+    const copy = join(folder, `update-${kinds.findIndex(([name]) => name === kind)}`);
+    cpSync(site, copy, { recursive: true });
+    const server = await start(copy);
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${server.base}/?clock=45000.5`);
+      await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      // The second build: one file changed, and the worker's stamp with it.
+      const worker = readFileSync(join(copy, "service-worker.js"), "utf8");
+      const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
+      const newVersion = `${oldVersion}-2`;
+      writeFileSync(join(copy, "page.css"), `${readFileSync(join(copy, "page.css"), "utf8")}\nbody { --site-build: 2; }\n`);
+      writeFileSync(join(copy, "service-worker.js"), worker.replace(oldVersion, newVersion));
+      const build = () => page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--site-build").trim());
+      await page.reload();
+      // The new worker fills its cache and takes over; the old cache goes.
+      const onlyNew = () => page.evaluate(async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name;
+      }, `ugnikalnis-${newVersion}`);
+      for (let tries = 0; tries < 100 && !(await onlyNew()); ++tries) await page.waitForTimeout(200);
+      await page.reload();
+      await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+      if ((await build()) !== "2") {
+        const names = await page.evaluate(() => caches.keys());
+        failures.push(`${label}: the second reload still shows the old page.css (caches ${names.join(", ")})`);
+      }
+    } catch (error) {
+      failures.push(`${label}: ${String(error).split("\n")[0]}`);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  }
 }
 
 // Where an element lies in the viewport, and whether it is shown at all.
@@ -427,7 +781,7 @@ async function desktopAppCase(browser, base, settings, failures) {
 
   const layout = await page.evaluate(() => ({
     fit: document.body.dataset.fit,
-    legend: document.getElementById("keys").getBoundingClientRect().bottom <= document.documentElement.clientHeight,
+    legend: document.getElementById("side").getBoundingClientRect().bottom <= document.documentElement.clientHeight,
     pad: document.getElementById("pad").getBoundingClientRect().width,
   }));
   const canvas = await boxOf(page, "#screen");
@@ -469,7 +823,17 @@ async function desktopAppCase(browser, base, settings, failures) {
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
   }
-  await page.click("#keys button.full-screen");
+  // Tab leaves the picture for the page's buttons and is no program key; Enter presses
+  // the focused full-screen button, and the focus goes back to the picture.
+  await page.keyboard.press("Tab");
+  const tabbed = await page.evaluate(() => [document.activeElement.className, window.Module.ugnikalnisKeys.length]);
+  if (tabbed[0] !== "full-screen" || tabbed[1] !== 0) failures.push(`${label}: Tab went to ${tabbed[0]}, keys queued ${tabbed[1]}`);
+  await page.keyboard.press("Shift+Tab");
+  if ((await page.evaluate(() => document.activeElement.id)) !== "screen") failures.push(`${label}: Shift+Tab did not come back`);
+  await page.keyboard.press("Tab");
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  if (ring === "none") failures.push(`${label}: the focused button shows no focus ring`);
+  await page.keyboard.press("Enter");
   try {
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 3000 });
     const full = await boxOf(page, "#screen");
@@ -477,10 +841,14 @@ async function desktopAppCase(browser, base, settings, failures) {
     await page.waitForFunction(() => window.lockedKeys !== undefined, null, { timeout: 2000 }).catch(() => {});
     const locked = await page.evaluate(() => window.lockedKeys);
     if (JSON.stringify(locked) !== '["Escape"]') failures.push(`${label}: full screen keeps ${locked} for the page, not Esc`);
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") {
+      failures.push(`${label}: after the full-screen button the focus is not on the picture`);
+    }
     await page.evaluate(() => document.exitFullscreen());
   } catch {
-    failures.push(`${label}: the full-screen button did not switch to full screen`);
+    failures.push(`${label}: Enter on the focused full-screen button did not switch to full screen`);
   }
+  await page.waitForFunction(() => document.fullscreenElement === null);
 
   // The browser's keys reach the browser: nothing prevents them and the question waits.
   await page.evaluate(() => {
@@ -512,10 +880,10 @@ async function desktopAppCase(browser, base, settings, failures) {
   await page.dispatchEvent("#screen", "pointerdown", { pointerType: "touch" });
   const touched = await page.evaluate(() => ({
     pad: document.getElementById("pad").getBoundingClientRect().width > 0,
-    legend: document.getElementById("keys").getBoundingClientRect().width > 0,
+    legend: document.getElementById("actions").getBoundingClientRect().width > 0,
   }));
   const inView = (await boxOf(page, "#screen")).inside && (await boxOf(page, "#pad")).inside;
-  if (!touched.pad || touched.legend || !inView) {
+  if (!touched.pad || !touched.legend || !inView) {
     failures.push(`${label}: after a first touch the keys to tap are not in view: ${JSON.stringify(touched)}`);
   }
 
@@ -587,6 +955,7 @@ async function main() {
   const settings = options();
   const site = normalize(settings.site);
   const folder = mkdtempSync(join(tmpdir(), "ugnikalnis-web-"));
+  settings.folder = folder;
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
@@ -596,21 +965,30 @@ async function main() {
   });
   const failures = [];
   try {
-    for (const testCase of CASES) {
-      const dump = runnerDump(settings.runner, testCase.clock, testCase.keys, folder);
-      await runCase(browser, base, dump, testCase, settings, failures);
+    const wanted = (group) => !settings.only || settings.only.split(",").includes(group);
+    if (wanted("cases")) {
+      for (const testCase of CASES) {
+        const dump = runnerDump(settings.runner, testCase.clock, testCase.keys, folder);
+        await runCase(browser, base, dump, testCase, settings, failures);
+      }
+      for (const clock of settings.clocks ? settings.clocks.split(",") : []) {
+        const testCase = { clock, keys: ["n", "t"], fireWorks: true, credit: false };
+        await runCase(browser, base, runnerDump(settings.runner, clock, testCase.keys, folder), testCase, settings, failures);
+      }
+      await endsDuringPainting(browser, base, failures);
+      await refusesAValueCutByTheLengthRule(browser, base, runnerDump(settings.runner, "45000", ["t", "n"], folder), failures);
     }
-    for (const clock of settings.clocks ? settings.clocks.split(",") : []) {
-      const testCase = { clock, keys: ["n", "t"], fireWorks: true, credit: false };
-      await runCase(browser, base, runnerDump(settings.runner, clock, testCase.keys, folder), testCase, settings, failures);
+    if (wanted("phones")) {
+      for (const phone of PHONES) {
+        const dump = runnerDump(settings.runner, phone.clock, phone.keys, folder);
+        await phoneCase(browser, base, dump, phone, settings, failures);
+      }
     }
-    await endsDuringPainting(browser, base, failures);
-    for (const phone of PHONES) {
-      const dump = runnerDump(settings.runner, phone.clock, phone.keys, folder);
-      await phoneCase(browser, base, dump, phone, settings, failures);
-    }
-    await desktopAppCase(browser, base, settings, failures);
-    await refusesAValueCutByTheLengthRule(browser, base, runnerDump(settings.runner, "45000", ["t", "n"], folder), failures);
+    if (wanted("desktop")) await desktopAppCase(browser, base, settings, failures);
+    if (wanted("keys")) await keysAsPeoplePressThem(browser, base, runnerDump(settings.runner, "3725.25", ["n", "t"], folder), failures);
+    if (wanted("share")) await sharesTheLandscape(browser, base, settings, failures);
+    if (wanted("failures")) await failuresSpeak(browser, base, settings, failures);
+    if (wanted("updates")) await updatesArrive(browser, site, folder, failures);
   } finally {
     await browser.close();
     server.close();
