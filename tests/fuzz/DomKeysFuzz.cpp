@@ -1,6 +1,7 @@
 // The web page's key mapping against a model: a key name that is one character of UTF-8
-// (read by the independent table) is that character's byte, or its control code with Ctrl
-// and a letter; a name of the table is its code; anything else is no key at all.
+// (read by the independent table) is that character's byte; a name of the table is its
+// code; anything else is no key at all. (Keys typed with Ctrl never reach the mapping: the
+// browser keeps them.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +38,11 @@ const std::map<std::string, KeyString>& Names() {
   return names;
 }
 
-KeyString Model(const std::string& name, bool control) {
+KeyString Model(const std::string& name) {
   if (!name.empty()) {
     const ModelCodePoint first = ModelTakeCodePoint(name);
     if (first.wellFormed && first.length == name.size()) {
       const char32_t code = first.code;
-      const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-      if (control && letter) return KeyString::Character(static_cast<std::uint8_t>((code | 0x20) - 'a' + 1));
       return KeyString::Character(code <= 0xFF ? static_cast<std::uint8_t>(code) : 0x1A);
     }
   }
@@ -54,11 +53,9 @@ KeyString Model(const std::string& name, bool control) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const bool control = (data[0] & 1) != 0;
-  const std::string name(reinterpret_cast<const char*>(data + 1), size - 1);
-  const KeyString key = KeyFromDomKey(name, control);
-  if (!(key == Model(name, control))) Fail("a key name maps to another key than the model's");
+  const std::string name(reinterpret_cast<const char*>(data), size);
+  const KeyString key = KeyFromDomKey(name);
+  if (!(key == Model(name))) Fail("a key name maps to another key than the model's");
   if (key.length == 2 && key.bytes[0] != 0) Fail("a two-byte key does not begin with 0");
   return 0;
 }
