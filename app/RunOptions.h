@@ -1,8 +1,8 @@
 #pragma once
 // One run as a command line describes it, and the core that both programs' command lines
 // are parsed with: the window program (app/CommandLine.h) and the headless runner
-// (tools/RunnerArguments.h) each add their own options and words to the same record, the
-// same option scanner and the same escaping of what they echo.
+// (tools/runner/RunnerArguments.h) each add their own options and words to the same
+// record, the same option scanner and the same escaping of what they echo.
 #include <cstdint>
 #include <cstdio>
 #include <exception>

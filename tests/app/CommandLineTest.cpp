@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/web/ClockParameter.h"
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 namespace {
 

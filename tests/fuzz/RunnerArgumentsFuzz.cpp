@@ -12,7 +12,7 @@
 
 #include "platform/KeyCodes.h"
 #include "tests/fuzz/Utf8Model.h"
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "app/PaintingPlan.h"
 #include "platform/Display.h"
-#include "tools/GifRecording.h"
+#include "tools/runner/GifRecording.h"
 #include "platform/files/SafeFile.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 extern char** environ;
 

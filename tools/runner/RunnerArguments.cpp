@@ -1,4 +1,4 @@
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 #include <array>
 #include <cctype>

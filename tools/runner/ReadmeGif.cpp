@@ -17,8 +17,8 @@
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/headless/RecordingBackend.h"
-#include "tools/GifRecording.h"
-#include "tools/RunnerArguments.h"
+#include "tools/runner/GifRecording.h"
+#include "tools/runner/RunnerArguments.h"
 
 namespace {
 

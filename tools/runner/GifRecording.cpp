@@ -1,4 +1,4 @@
-#include "tools/GifRecording.h"
+#include "tools/runner/GifRecording.h"
 
 #include <algorithm>
 #include <array>

@@ -12,10 +12,10 @@
 #include "platform/Clock.h"
 #include "platform/headless/RecordingBackend.h"
 #if UGNIKALNIS_GIF
-#include "tools/GifRecording.h"
+#include "tools/runner/GifRecording.h"
 #endif
 #include "platform/files/PictureFile.h"
-#include "tools/RunnerArguments.h"
+#include "tools/runner/RunnerArguments.h"
 
 #if !UGNIKALNIS_GIF
 // The dump-only build (for node) has no GIF library. --gif is refused before anything
