@@ -330,12 +330,17 @@ showState("loading");
 canvas.focus();
 
 // A copy of the page, the program and its wasm for offline use, once they are loaded.
-// Every visit asks the server for the worker's own file (past the HTTP cache), so a new
-// site is found at once and serves the next load; the browser's own check may wait.
+// Every visit asks the server for the worker's own file in full (past the HTTP cache,
+// without a conditional request), so a new site is found at once and serves the next
+// load; the browser's own check may wait, and it asks "changed since?", which a server
+// that knows only the file's time to the second can answer wrongly with "no". The fresh
+// copy lands in the HTTP cache, where the browser's check then finds it.
 if ("serviceWorker" in navigator) {
   window.addEventListener("load", () => {
     navigator.serviceWorker.register("service-worker.js", { updateViaCache: "none" })
-      .then((registration) => (registration.active ? registration.update() : undefined))
+      .then((registration) => (registration.active
+        ? fetch("service-worker.js", { cache: "reload" }).then(() => registration.update())
+        : undefined))
       .catch((error) => console.warn(error));
   });
 }

@@ -9,7 +9,7 @@
 //                         [--clocks S1,S2,...]   (more readings, answered n t, for a sweep)
 //                         [--only GROUP,...]     (some of: cases phones desktop keys share failures updates)
 import { execFileSync, spawn } from "node:child_process";
-import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -604,13 +604,15 @@ function startPythonServer(folder) {
     { stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, PYTHONUNBUFFERED: "1" } });
   return new Promise((resolve, reject) => {
     let output = "";
+    let requests = "";
+    child.stderr.on("data", (data) => { requests += data; });
     const timer = setTimeout(() => reject(new Error(`python3 -m http.server did not start: ${output}`)), 10000);
     child.stdout.on("data", (data) => {
       output += data;
       const port = /port (\d+)/.exec(output);
       if (port) {
         clearTimeout(timer);
-        resolve({ base: `http://127.0.0.1:${port[1]}`, close: () => child.kill() });
+        resolve({ base: `http://127.0.0.1:${port[1]}`, close: () => child.kill(), log: () => requests });
       }
     });
   });
@@ -635,12 +637,17 @@ async function updatesArrive(browser, site, folder, failures) {
       await page.goto(`${server.base}/?clock=45000.5`);
       await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-      // The second build: one file changed, and the worker's stamp with it.
+      // The second build: one file changed, and the worker's stamp with it. The worker
+      // keeps its old modification time, as when a build is published within the second
+      // of the last one or copied with its own older times: a server that judges by the
+      // time alone (python's, to the second) answers the browser's check with 304.
       const worker = readFileSync(join(copy, "service-worker.js"), "utf8");
       const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
       const newVersion = `${oldVersion}-2`;
       writeFileSync(join(copy, "page.css"), `${readFileSync(join(copy, "page.css"), "utf8")}\nbody { --site-build: 2; }\n`);
+      const was = statSync(join(copy, "service-worker.js")).mtime;
       writeFileSync(join(copy, "service-worker.js"), worker.replace(oldVersion, newVersion));
+      utimesSync(join(copy, "service-worker.js"), was, was);
       const build = () => page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--site-build").trim());
       await page.reload();
       // The new worker fills its cache and takes over; the old cache goes.
@@ -653,7 +660,10 @@ async function updatesArrive(browser, site, folder, failures) {
       await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
       if ((await build()) !== "2") {
         const names = await page.evaluate(() => caches.keys());
-        failures.push(`${label}: the second reload still shows the old page.css (caches ${names.join(", ")})`);
+        // python's own log says what the server answered to the worker's checks.
+        const checks = server.log ? server.log().split("\n").filter((line) => line.includes("service-worker.js")) : [];
+        failures.push(`${label}: the second reload still shows the old page.css (caches ${names.join(", ")})` +
+          (checks.length ? `; the worker's requests: ${checks.map((line) => line.replace(/^.*\] /, "")).join(", ")}` : ""));
       }
     } catch (error) {
       failures.push(`${label}: ${String(error).split("\n")[0]}`);
