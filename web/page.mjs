@@ -15,7 +15,10 @@ const side = document.getElementById("side");
 const news = document.getElementById("news");
 const phase = document.getElementById("phase");
 const failed = document.getElementById("failed");
-const shown = canvas.getContext("2d");
+// A context that may show its changes without waiting for the page's next frame: a
+// small changed area then goes to the screen alone instead of taking the whole
+// page's compositing with it, about two fifths of the renderer's time in the eruption.
+const shown = canvas.getContext("2d", { desynchronized: true });
 const GAP = 8;  // between the picture and the words and keys beside or below it (page.css)
 const QUEUE_LIMIT = 64;
 // With no byte of the program arriving for this long, loading has failed.
