@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ShownScreen.h"
 #include "platform/web/ClockParameter.h"
 #include "platform/web/DomKeys.h"
 
@@ -172,52 +173,32 @@ void WebBackend::Present() {
   presentedWork_ = display_->Work();
   const Palette& palette = display_->CurrentPalette();
   const PixelGrid& pixels = display_->Pixels();
-  // A new palette recolours every pixel; otherwise only the rows and columns that changed
-  // since the last upload go to the canvas, and nothing when none did.
-  int top = 0;
-  int bottom = SCREEN_HEIGHT;
-  int left = 0;
-  int right = SCREEN_WIDTH;
+  // A new palette recolours every pixel; otherwise only the area that changed since the
+  // last upload goes to the canvas, and nothing when none did.
+  ScreenArea area = WHOLE_SCREEN;
   if (presentedAnything_ && SamePalette(palette, presentedPalette_)) {
-    top = SCREEN_HEIGHT;
-    bottom = 0;
-    left = SCREEN_WIDTH;
-    right = 0;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      const auto row = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH;
-      const auto* now = pixels.data() + row;
-      const auto* before = presentedPixels_.data() + row;
-      if (std::equal(now, now + SCREEN_WIDTH, before)) continue;
-      top = std::min(top, y);
-      bottom = y + 1;
-      int first = 0;
-      while (now[first] == before[first]) ++first;
-      int last = SCREEN_WIDTH;
-      while (now[last - 1] == before[last - 1]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last);
-    }
-    if (top >= bottom) return;
+    area = ChangedArea(pixels, presentedPixels_);
+    if (area.Empty()) return;
   }
   presentedAnything_ = true;
   presentedPalette_ = palette;
+  const DeviceColours device = ToDeviceColours(palette);
   std::array<std::uint32_t, PALETTE_SIZE> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     // The canvas takes red, green, blue, alpha bytes in memory order.
-    colours[i] = std::uint32_t{EightBitComponent(palette[i].red)} |
-                 std::uint32_t{EightBitComponent(palette[i].green)} << 8 |
-                 std::uint32_t{EightBitComponent(palette[i].blue)} << 16 | 0xFF000000u;
+    colours[i] = std::uint32_t{RedOf(device[i])} | std::uint32_t{GreenOf(device[i])} << 8 |
+                 std::uint32_t{BlueOf(device[i])} << 16 | 0xFF000000u;
   }
-  const int width = right - left;
+  const int width = area.Width();
   auto packed = rgba_.begin();
-  for (int y = top; y < bottom; ++y) {
+  for (int y = area.firstY; y <= area.lastY; ++y) {
     const auto row = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH;
-    const auto from = pixels.begin() + row + left;
+    const auto from = pixels.begin() + row + area.firstX;
     packed = std::transform(from, from + width, packed,
                             [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
-    std::copy(from, from + width, presentedPixels_.begin() + row + left);
+    std::copy(from, from + width, presentedPixels_.begin() + row + area.firstX);
   }
-  ugnikalnis_present(rgba_.data(), left, top, width, bottom - top);
+  ugnikalnis_present(rgba_.data(), area.firstX, area.firstY, width, area.Height());
 }
 
 void WebBackend::SleepUntil(double until) {
