@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,4 +67,24 @@ std::optional<float> ParseClockReading(std::string_view text) {
   const float single = std::strtof(terminated.c_str(), nullptr);
   if (!(exact >= 0 && exact < 86400 && single < 86400.0f)) return std::nullopt;
   return single;
+}
+
+std::string ClockReadingText(float reading) {
+  // Decimal digits by hand rather than through printf or to_chars, whose floating-point
+  // formatting would add a tenth to the page's program. A reading below 86400 carries 24
+  // bits; times 10^9 it needs at most 54, so the product is exact in long double and
+  // rounds once.
+  std::string text;
+  std::uint64_t scale = 1;
+  for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10) {
+    const auto scaled = static_cast<std::uint64_t>(std::nearbyint(static_cast<long double>(reading) * scale));
+    text.clear();
+    for (std::uint64_t rest = scaled, place = 0; rest > 0 || place <= static_cast<std::uint64_t>(decimals);
+         rest /= 10, ++place) {
+      if (decimals > 0 && place == static_cast<std::uint64_t>(decimals)) text.insert(text.begin(), '.');
+      text.insert(text.begin(), static_cast<char>('0' + rest % 10));
+    }
+    if (ParseClockReading(text) == reading) return text;
+  }
+  return text;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ std::array<float, 3> ClockReadingsBeforeSeed(float seedReading);
 // ?clock= give it: seconds since midnight written as digits with at most one point,
 // 0 <= S < 86400 both exactly and once stored as a single. Anything else is no reading.
 std::optional<float> ParseClockReading(std::string_view text);
+
+// The inverse: the fewest decimals that ParseClockReading reads back as exactly the same
+// single, so that a shared link, a title or a file name brings back the same landscape and
+// still looks like the time it was taken.
+std::string ClockReadingText(float reading);
 
 // A clock whose readings are fixed in advance: the headless runner's and the tests' (any
 // readings), and the web page's test mode (those before a seed). It gives them in turn;

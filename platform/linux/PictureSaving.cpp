@@ -5,19 +5,13 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/Clock.h"
 #include "platform/files/PictureFile.h"
-
-std::string ClockReadingText(float reading) {
-  std::array<char, 64> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), reading, std::chars_format::fixed);
-  return std::string(text.data(), written.ptr);
-}
 
 namespace {
 

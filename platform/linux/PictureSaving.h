@@ -10,9 +10,6 @@
 
 class Display;
 
-// The reading as the shortest decimal that --clock reads back as the same value.
-std::string ClockReadingText(float reading);
-
 // The pictures folder: XDG_PICTURES_DIR of `userDirs` (the text of user-dirs.dirs, empty
 // when there is none) as xdg-user-dirs writes it, "$HOME/…" or an absolute path; else
 // `home`/Pictures.

@@ -1,6 +1,6 @@
 #include "platform/linux/WindowTitle.h"
 
-#include "platform/linux/PictureSaving.h"
+#include "platform/Clock.h"
 
 namespace {
 

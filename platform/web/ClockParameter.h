@@ -13,7 +13,5 @@ inline constexpr std::size_t CLOCK_PARAMETER_MAX_BYTES = 30;
 // The reading the whole value asks for, or nothing.
 std::optional<float> ClockFromParameter(std::string_view value);
 
-// The value of `clock` that brings back the landscape of `reading`: the fewest decimals
-// that read back as exactly the same single, so that a shared link paints the same
-// landscape and still looks like the time it was taken.
-std::string ClockParameterFor(float reading);
+// The value of `clock` that brings back the landscape of a reading is ClockReadingText
+// (platform/Clock.h).

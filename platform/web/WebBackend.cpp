@@ -276,7 +276,7 @@ void WebBackend::ShortPause() {
 void WebBackend::PaintingStepBegins(const StepPlan& step) {
   if (!painting_.Painting()) {
     // The landscape grows from the last reading taken before its first step.
-    ugnikalnis_show_reading(ClockParameterFor(lastReading_).c_str());
+    ugnikalnis_show_reading(ClockReadingText(lastReading_).c_str());
     ugnikalnis_set_state("painting");
   }
   DeliverKeys();

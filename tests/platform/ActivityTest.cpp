@@ -8,26 +8,9 @@
 
 #include "platform/Activity.h"
 #include "platform/Services.h"
+#include "tests/fixtures/CountingBackend.h"
 
 namespace {
-
-class CountingBackend : public Backend {
- public:
-  void Attach(const Display&, KeyQueue&) override {}
-  std::uint64_t Pace() override {
-    ++paces;
-    return paceEvery;
-  }
-  void IdleForKey() override { ++idles; }
-  float SecondsSinceMidnight(bool waiting) override {
-    waitingReadings.push_back(waiting);
-    return 0;
-  }
-  std::uint64_t paceEvery = 1;
-  int paces = 0;
-  int idles = 0;
-  std::vector<bool> waitingReadings;
-};
 
 }  // namespace
 

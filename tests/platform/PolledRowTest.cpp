@@ -9,22 +9,9 @@
 
 #include "platform/PolledRow.h"
 #include "platform/Services.h"
+#include "tests/fixtures/CountingBackend.h"
 
 namespace {
-
-class CountingBackend : public Backend {
- public:
-  void Attach(const Display&, KeyQueue&) override {}
-  std::uint64_t Pace() override {
-    ++paces;
-    return paceEvery;
-  }
-  void IdleForKey() override { ++idles; }
-  float SecondsSinceMidnight(bool) override { return 0; }
-  std::uint64_t paceEvery = NEVER_AGAIN;
-  int paces = 0;
-  int idles = 0;
-};
 
 // Types one key just before one poll.
 class KeyAtPoll : public PollScript {
@@ -118,6 +105,7 @@ TEST(PolledRow, WrittenAtOnceOrOneByOneTheServicesEndTheSame) {
 TEST(PolledRow, AScriptedKeyForTheRowsLastPollOrLaterKeepsTheRowWholeUpToIt) {
   // The queue takes polls as made only when its script has no key for any of them.
   CountingBackend backend;
+  backend.paceEvery = NEVER_AGAIN;
   Services services(backend);
   KeyAtPoll script(5);
   services.keyboard.Queue().ScriptPolls(script, script.First());

@@ -43,7 +43,7 @@ TEST(ClockParameter, TheValueForAReadingReadsBackAsIt) {
       {SecondsFromTimeOfDay(12, 30, 1, 7), "45001.07"},
   };
   for (const auto& [reading, text] : cases) {
-    EXPECT_EQ(ClockParameterFor(reading), text) << reading;
-    EXPECT_EQ(ClockFromParameter(ClockParameterFor(reading)), reading) << reading;
+    EXPECT_EQ(ClockReadingText(reading), text) << reading;
+    EXPECT_EQ(ClockFromParameter(ClockReadingText(reading)), reading) << reading;
   }
 }

@@ -13,9 +13,11 @@ import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, statS
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { delimiter, extname, join, normalize } from "node:path";
+import { delimiter, join, normalize } from "node:path";
 import { inflateSync } from "node:zlib";
 import { chromium } from "playwright-core";
+
+import { contentType, requestPath, siteFile } from "./site-files.mjs";
 
 const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -63,27 +65,17 @@ function onPath(name) {
 
 const eightBit = (v) => Math.floor((v * 255 + 31) / 63);
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".css": "text/css",
-  ".js": "text/javascript",
-  ".mjs": "text/javascript",
-  ".wasm": "application/wasm",
-  ".webmanifest": "application/manifest+json",
-  ".png": "image/png",
-};
-
 // The site over HTTP. Under /wasm-404/, /wasm-abort/ and /wasm-corrupt/ it is the same
 // site with its wasm missing, cut off mid-download, or damaged. `headers` go with every
 // file (a server that lets browsers keep files).
 const FAULTS = ["wasm-404", "wasm-abort", "wasm-corrupt"];
 function serve(site, headers = {}) {
   const server = createServer((request, response) => {
-    let path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    let path = requestPath(request);
     const fault = FAULTS.find((name) => path.startsWith(`/${name}/`));
     if (fault) path = path.slice(fault.length + 1);
-    const file = join(site, path === "/" ? "index.html" : path);
-    if (!file.startsWith(site)) {
+    const file = siteFile(site, path);
+    if (!file) {
       response.writeHead(403).end();
       return;
     }
@@ -101,7 +93,7 @@ function serve(site, headers = {}) {
     }
     if (wasm && fault === "wasm-corrupt") body = Buffer.concat([body.subarray(0, 64), Buffer.alloc(body.length - 64, 0x5a)]);
     response.writeHead(200, {
-      "Content-Type": TYPES[extname(file)] || "application/octet-stream",
+      "Content-Type": contentType(file),
       "Content-Length": body.length,
       ...headers,
     });

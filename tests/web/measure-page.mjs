@@ -9,18 +9,10 @@
 //   node measure-page.mjs --site DIR [--seconds N] [--loads N] [--viewport WxH]
 import { readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:http";
-import { extname, join, normalize } from "node:path";
+import { normalize } from "node:path";
 import { chromium } from "playwright-core";
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".css": "text/css",
-  ".js": "text/javascript",
-  ".mjs": "text/javascript",
-  ".wasm": "application/wasm",
-  ".webmanifest": "application/manifest+json",
-  ".png": "image/png",
-};
+import { contentType, requestPath, siteFile } from "./site-files.mjs";
 
 function options() {
   const args = process.argv.slice(2);
@@ -51,16 +43,17 @@ window.ugnikalnisSleptSeconds = 0;
 
 function serve(site) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    const path = requestPath(request);
     if (path === "/floor/" || path === "/floor/floor.js") {
       response.writeHead(200, { "Content-Type": path.endsWith(".js") ? "text/javascript" : "text/html" });
       response.end(path.endsWith(".js") ? FLOOR_SCRIPT : FLOOR_PAGE);
       return;
     }
-    const file = join(site, path === "/" ? "index.html" : path);
+    const file = siteFile(site, path);
     try {
+      if (!file) throw new Error("outside the site");
       const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream" });
+      response.writeHead(200, { "Content-Type": contentType(file) });
       response.end(body);
     } catch {
       response.writeHead(404).end();
