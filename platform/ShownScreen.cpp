@@ -24,37 +24,34 @@ std::uint64_t WordAt(const std::uint8_t* row, int x) {
   return word;
 }
 
-// The first and the last column where two rows differ, eight at a time: this runs over
-// every row of every frame, and most rows and most of a changed row are as they were.
-// False when the rows are equal.
-bool DifferingColumns(const std::uint8_t* before, const std::uint8_t* now, int& first, int& last) {
-  if (std::memcmp(before, now, SCREEN_WIDTH) == 0) return false;
-  int x = 0;
-  while (WordAt(before, x) == WordAt(now, x)) x += WORD;
-  first = x;
-  while (before[first] == now[first]) ++first;
-  int end = SCREEN_WIDTH - WORD;
-  while (WordAt(before, end) == WordAt(now, end)) end -= WORD;
-  last = end + WORD - 1;
-  while (before[last] == now[last]) --last;
-  return true;
+// Whether two rows are equal, eight pixels at a time with no early exit: a compiler makes
+// vector code of it, and the page's wasm build, whose library compares byte by byte,
+// gets a few word operations a row instead of several per pixel.
+bool SameRow(const std::uint8_t* before, const std::uint8_t* now) {
+  std::uint64_t difference = 0;
+  for (int x = 0; x < SCREEN_WIDTH; x += WORD) difference |= WordAt(before, x) ^ WordAt(now, x);
+  return difference == 0;
 }
 
 }  // namespace
 
+// The first and the last column where two rows differ, eight at a time: this runs over
+// every row of every frame, and most rows and most of a changed row are as they were.
+RowChange ChangedColumns(const PixelGrid& now, const PixelGrid& before, int y) {
+  const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH;
+  const std::uint8_t* was = before.data() + start;
+  const std::uint8_t* is = now.data() + start;
+  if (SameRow(was, is)) return {};
+  int first = 0;
+  while (WordAt(was, first) == WordAt(is, first)) first += WORD;
+  while (was[first] == is[first]) ++first;
+  int end = SCREEN_WIDTH - WORD;
+  while (WordAt(was, end) == WordAt(is, end)) end -= WORD;
+  int last = end + WORD - 1;
+  while (was[last] == is[last]) --last;
+  return {first, last};
+}
+
 ScreenArea ChangedArea(const PixelGrid& now, const PixelGrid& before) {
-  ScreenArea area;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * SCREEN_WIDTH;
-    int first = 0, last = 0;
-    if (!DifferingColumns(before.data() + start, now.data() + start, first, last)) continue;
-    if (area.Empty()) {
-      area = {first, y, last, y};
-    } else {
-      area.firstX = std::min(area.firstX, first);
-      area.lastX = std::max(area.lastX, last);
-      area.lastY = y;
-    }
-  }
-  return area;
+  return ChangedAreaByRow(now, before, [](int, RowChange) {});
 }

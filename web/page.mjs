@@ -24,18 +24,34 @@ const QUEUE_LIMIT = 64;
 // With no byte of the program arriving for this long, loading has failed.
 const STALL_MILLISECONDS = 8000;
 
-// The program draws into a canvas of its own, one pixel per pixel; the shown canvas
-// holds it enlarged as the fit asks. Only the area the program changed is drawn again.
-const picture = document.createElement("canvas");
-picture.width = PICTURE_WIDTH;
-picture.height = PICTURE_HEIGHT;
-const pictureContext = picture.getContext("2d");
+// The program's picture, one pixel per pixel, lies in the program's own memory, which
+// it keeps current: only the area it changed is put into the canvas again. A canvas of
+// the picture's own size takes it straight; a larger one (as the fit may ask) gets it
+// enlarged from a copy one pixel per pixel, which also gives the saved file.
+let picture = null;
+const onePerPixel = document.createElement("canvas");
+onePerPixel.width = PICTURE_WIDTH;
+onePerPixel.height = PICTURE_HEIGHT;
+const onePerPixelContext = onePerPixel.getContext("2d");
 let canvasFactor = 1;
 
 function showPicture(x = 0, y = 0, width = PICTURE_WIDTH, height = PICTURE_HEIGHT) {
+  if (picture === null) return;
+  if (canvasFactor === 1) {
+    shown.putImageData(picture, 0, 0, x, y, width, height);
+    return;
+  }
   const f = canvasFactor;
+  onePerPixelContext.putImageData(picture, 0, 0, x, y, width, height);
   shown.imageSmoothingEnabled = false;
-  shown.drawImage(picture, x, y, width, height, x * f, y * f, width * f, height * f);
+  shown.drawImage(onePerPixel, x, y, width, height, x * f, y * f, width * f, height * f);
+}
+
+// A copy of the picture as it is now, one pixel per pixel (empty before the program runs).
+function pictureCopy() {
+  return picture === null
+    ? new ImageData(PICTURE_WIDTH, PICTURE_HEIGHT)
+    : new ImageData(picture.data.slice(), PICTURE_WIDTH, PICTURE_HEIGHT);
 }
 
 // The space the picture gets with the words and keys beside or below it, or none.
@@ -216,7 +232,8 @@ document.getElementById("share").addEventListener("click", async () => {
 document.getElementById("save").addEventListener("click", () => {
   canvas.focus();
   const name = `ugnikalnis-${reading === null ? "picture" : reading}.png`;
-  picture.toBlob((blob) => {
+  onePerPixelContext.putImageData(pictureCopy(), 0, 0);
+  onePerPixel.toBlob((blob) => {
     if (!blob) return;
     const address = URL.createObjectURL(blob);
     const link = document.createElement("a");
@@ -353,7 +370,10 @@ window.Module = {
   canvas,
   ugnikalnisKeys: keys,
   ugnikalnisKeyArrived: null,
-  ugnikalnisPicture: pictureContext,
+  ugnikalnisPictureAt: (bytes) => {
+    picture = new ImageData(bytes, PICTURE_WIDTH, PICTURE_HEIGHT);
+  },
+  ugnikalnisPictureCopy: pictureCopy,
   ugnikalnisShowPicture: showPicture,
   ugnikalnisShowState: showState,
   ugnikalnisShowQuestion: (number) => showPhase(`question${number}`),

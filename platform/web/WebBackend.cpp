@@ -16,9 +16,12 @@
 // The page's side (web/page.mjs): it fits the canvas, filters the keys (typed or tapped)
 // into a small queue that the program's pacing points empty, and shows and tells each
 // state in words.
-EM_JS(void, ugnikalnis_attach_page, (), {
+// `rgba` is the picture in the program's memory, 640 x 480 pixels of red, green, blue and
+// alpha bytes, kept current there for as long as the program runs (its memory never grows).
+EM_JS(void, ugnikalnis_attach_page, (const void* rgba), {
   window.ugnikalnisCycles = 0;
   window.ugnikalnisSleptSeconds = 0;
+  Module.ugnikalnisPictureAt(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4));
   Module.ugnikalnisShowState("questions");
 });
 
@@ -28,12 +31,9 @@ EM_JS(int, ugnikalnis_next_key, (char* buffer, int size), {
   return stringToUTF8(keys.shift(), buffer, size);
 });
 
-// The changed area of the picture, `width` x `height` pixels at (x, y), packed row after
-// row: only that area crosses to the canvas and is shown anew.
-EM_JS(void, ugnikalnis_present, (const void* rgba, int x, int y, int width, int height), {
-  var bytes = width * height * 4;
-  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes).slice(), width, height);
-  Module.ugnikalnisPicture.putImageData(image, x, y);
+// The picture changed in the area of `width` x `height` pixels at (x, y): only that area
+// crosses to the canvas and is shown anew.
+EM_JS(void, ugnikalnis_present, (int x, int y, int width, int height), {
   Module.ugnikalnisShowPicture(x, y, width, height);
 });
 
@@ -71,7 +71,7 @@ EM_JS(void, ugnikalnis_set_state, (const char* state), {
 // What the canvas shows as the eruption is about to start, kept for a test to compare
 // with the headless runner at the same moment.
 EM_JS(void, ugnikalnis_eruption_ready, (), {
-  window.ugnikalnisEruptionReady = Module.ugnikalnisPicture.getImageData(0, 0, 640, 480);
+  window.ugnikalnisEruptionReady = Module.ugnikalnisPictureCopy();
   Module.ugnikalnisShowState("eruption");
 });
 
@@ -145,7 +145,7 @@ WebBackend::WebBackend(std::optional<float> seedReading) {
 void WebBackend::Attach(const Display& display, KeyQueue& keys) {
   display_ = &display;
   keys_ = &keys;
-  ugnikalnis_attach_page();
+  ugnikalnis_attach_page(rgba_.data());
   lastSleep_ = Now();
 }
 
@@ -173,15 +173,6 @@ void WebBackend::Present() {
   presentedWork_ = display_->Work();
   const Palette& palette = display_->CurrentPalette();
   const PixelGrid& pixels = display_->Pixels();
-  // A new palette recolours every pixel; otherwise only the area that changed since the
-  // last upload goes to the canvas, and nothing when none did.
-  ScreenArea area = WHOLE_SCREEN;
-  if (presentedAnything_ && SamePalette(palette, presentedPalette_)) {
-    area = ChangedArea(pixels, presentedPixels_);
-    if (area.Empty()) return;
-  }
-  presentedAnything_ = true;
-  presentedPalette_ = palette;
   const DeviceColours device = ToDeviceColours(palette);
   std::array<std::uint32_t, PALETTE_SIZE> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -189,16 +180,26 @@ void WebBackend::Present() {
     colours[i] = std::uint32_t{RedOf(device[i])} | std::uint32_t{GreenOf(device[i])} << 8 |
                  std::uint32_t{BlueOf(device[i])} << 16 | 0xFF000000u;
   }
-  const int width = area.Width();
-  auto packed = rgba_.begin();
-  for (int y = area.firstY; y <= area.lastY; ++y) {
-    const auto row = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH;
-    const auto from = pixels.begin() + row + area.firstX;
-    packed = std::transform(from, from + width, packed,
-                            [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
-    std::copy(from, from + width, presentedPixels_.begin() + row + area.firstX);
+  const auto convert = [&](int y, RowChange columns) {
+    const auto start = static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH + columns.first;
+    const auto from = pixels.begin() + start;
+    const auto to = from + (columns.last - columns.first + 1);
+    std::transform(from, to, rgba_.begin() + start,
+                   [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
+    std::copy(from, to, presentedPixels_.begin() + start);
+  };
+  // A new palette recolours every pixel; otherwise only what changed since the last
+  // upload is converted and goes to the canvas, and nothing when nothing did.
+  ScreenArea area = WHOLE_SCREEN;
+  if (presentedAnything_ && SamePalette(palette, presentedPalette_)) {
+    area = ChangedAreaByRow(pixels, presentedPixels_, convert);
+    if (area.Empty()) return;
+  } else {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) convert(y, {0, SCREEN_WIDTH - 1});
   }
-  ugnikalnis_present(rgba_.data(), area.firstX, area.firstY, width, area.Height());
+  presentedAnything_ = true;
+  presentedPalette_ = palette;
+  ugnikalnis_present(area.firstX, area.firstY, area.Width(), area.Height());
 }
 
 void WebBackend::SleepUntil(double until) {

@@ -68,5 +68,7 @@ class WebBackend : public Backend {
   bool presentedAnything_ = false;
   PixelGrid presentedPixels_{};
   Palette presentedPalette_{};
-  std::array<std::uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> rgba_{};  // the changed area, packed
+  // The picture in the canvas's bytes, whole: the page reads it where it lies, the
+  // changed area of each upload straight from here.
+  std::array<std::uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> rgba_{};
 };

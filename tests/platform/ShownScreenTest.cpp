@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/ShownScreen.h"
 
 TEST(ShownScreen, SixBitComponentsAreShownAsEightBits) {
@@ -25,13 +28,31 @@ TEST(ShownScreen, ChangedAreaBoundsEveryDifference) {
   now[479 * SCREEN_WIDTH + 639] = 1;
   EXPECT_EQ(ChangedArea(now, shown), (ScreenArea{5, 10, 639, 479}));
   // Differences at the very edges of a row and inside one eight-pixel word.
-  const struct {
-    int x, y;
-  } singles[] = {{0, 0}, {7, 3}, {8, 3}, {633, 200}, {639, 479}};
+  const struct { int x, y; } singles[] = {{0, 0}, {7, 3}, {8, 3}, {633, 200}, {639, 479}};
   for (const auto& single : singles) {
     PixelGrid one{};
     one[single.y * SCREEN_WIDTH + single.x] = 15;
     EXPECT_EQ(ChangedArea(one, shown), (ScreenArea{single.x, single.y, single.x, single.y}))
         << single.x << ", " << single.y;
   }
+}
+
+TEST(ShownScreen, EachChangedRowIsToldItsOwnColumns) {
+  PixelGrid shown{};
+  PixelGrid now{};
+  now[10 * SCREEN_WIDTH + 300] = 4;
+  now[10 * SCREEN_WIDTH + 309] = 4;
+  now[12 * SCREEN_WIDTH + 5] = 7;
+  std::vector<std::pair<int, RowChange>> told;
+  const ScreenArea area =
+      ChangedAreaByRow(now, shown, [&told](int y, RowChange change) { told.emplace_back(y, change); });
+  EXPECT_EQ(area, (ScreenArea{5, 10, 309, 12}));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].first, 10);
+  EXPECT_EQ(told[0].second.first, 300);
+  EXPECT_EQ(told[0].second.last, 309);
+  EXPECT_EQ(told[1].first, 12);
+  EXPECT_EQ(told[1].second.first, 5);
+  EXPECT_EQ(told[1].second.last, 5);
+  EXPECT_TRUE(ChangedColumns(now, shown, 11).Empty());
 }

@@ -219,7 +219,7 @@ async function pagePixels(page, which) {
       source === "eruption-ready"
         ? window.ugnikalnisEruptionReady
         : source === "picture"
-          ? window.Module.ugnikalnisPicture.getImageData(0, 0, 640, 480)
+          ? window.Module.ugnikalnisPictureCopy()
           : document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480);
     let binary = "";
     for (let i = 0; i < image.data.length; i += 0x8000) {

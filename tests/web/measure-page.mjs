@@ -24,18 +24,20 @@ function options() {
 }
 
 // The browser's own cost of showing a canvas that changes 30 times a second, whatever
-// the page: one 20 x 20 square recoloured each time, at the size the page shows its
-// picture at this viewport. What the page takes above this is the page's doing.
+// the page: one 20 x 20 square put anew each time through a desynchronized context, as
+// the page shows its picture, at the size it shows it at this viewport. What the page
+// takes above this is the page's doing.
 const FLOOR_PAGE = `<!DOCTYPE html><html><body style="margin:0;background:#000">
 <canvas id="screen" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script src="floor.js"></script></body></html>`;
-const FLOOR_SCRIPT = `const context = document.getElementById("screen").getContext("2d");
+const FLOOR_SCRIPT = `const context = document.getElementById("screen").getContext("2d", { desynchronized: true });
+const square = new ImageData(20, 20);
 let cycle = 0;
 window.ugnikalnisState = "eruption";
 window.ugnikalnisSleptSeconds = 0;
 (function tick() {
-  context.fillStyle = cycle % 2 ? "#f00" : "#00f";
-  context.fillRect(100, 100, 20, 20);
+  square.data.fill(cycle % 2 ? 255 : 0);
+  context.putImageData(square, 100, 100);
   window.ugnikalnisCycles = ++cycle;
   window.ugnikalnisSleptSeconds = performance.now() / 1000;
   setTimeout(tick, 33);
@@ -182,7 +184,7 @@ async function main() {
     await floor.waitForTimeout(2000);
     const floorCpu = await cpuOver(floor, settings.seconds);
     await floor.close();
-    console.log(`the browser's floor (a canvas shown at 1280 x 960 changing 400 pixels 30 times a second): ` +
+    console.log(`the browser's floor (a canvas shown at 1280 x 960, 400 pixels put anew 30 times a second): ` +
       `renderer ${floorCpu.renderer.toFixed(2)} % of a core, GPU process ${floorCpu.gpu.toFixed(2)} %`);
     const times = [];
     for (let i = 0; i < settings.loads; ++i) times.push(await firstPicture(browser, base));
