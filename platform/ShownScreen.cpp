@@ -24,13 +24,18 @@ std::uint64_t WordAt(const std::uint8_t* row, int x) {
   return word;
 }
 
-// Whether two rows are equal, eight pixels at a time with no early exit: a compiler makes
-// vector code of it, and the page's wasm build, whose library compares byte by byte,
-// gets a few word operations a row instead of several per pixel.
+// Whether two rows are equal. Natively the C library's comparison is the fastest (vector
+// code chosen for the processor it runs on); the page's wasm library compares byte by
+// byte, several operations a pixel of the whole screen every cycle, so there the rows
+// are compared eight pixels at a time with no early exit.
 bool SameRow(const std::uint8_t* before, const std::uint8_t* now) {
+#ifdef __EMSCRIPTEN__
   std::uint64_t difference = 0;
   for (int x = 0; x < SCREEN_WIDTH; x += WORD) difference |= WordAt(before, x) ^ WordAt(now, x);
   return difference == 0;
+#else
+  return std::memcmp(before, now, SCREEN_WIDTH) == 0;
+#endif
 }
 
 }  // namespace
