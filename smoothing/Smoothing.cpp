@@ -14,6 +14,11 @@
 
 namespace {
 
+// How many values each row has: columns xFirst, xFirst + xStep, ... up to xLast.
+std::size_t ValuesPerRow(const SmoothingPasses& smoothing) {
+  return static_cast<std::size_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
+}
+
 // The filter a pass at a time, worked out ahead on a copy of the rectangle and the pixels
 // around it, then written row by row in the program's order. Reading has no effect and
 // nothing but these writes changes the screen meanwhile, so the copy reads exactly what the
@@ -35,18 +40,16 @@ namespace {
 class PassFilter {
  public:
   PassFilter(const SmoothingPasses& smoothing, const Display& display)
-      : xFirst_(smoothing.xFirst),
-        step_(static_cast<std::size_t>(smoothing.xStep)),
+      : step_(static_cast<std::size_t>(smoothing.xStep)),
         values_(ValuesPerRow(smoothing)),
         rows_(static_cast<std::size_t>(smoothing.yLast - smoothing.yFirst + 1)),
         columns_((values_ - 1) * step_ + 3),
-        attributes_(smoothing.divisor),
         fixedOffset_(static_cast<std::ptrdiff_t>((rows_ + 2) * columns_)),
         cells_(new std::uint8_t[2 * (rows_ + 2) * columns_]),
         lead_(columns_),
         written_(values_) {
     // Buffer column k is screen column xFirst - 1 + k, and row r is screen row yFirst - 1 + r.
-    const int firstColumn = xFirst_ - 1;
+    const int firstColumn = smoothing.xFirst - 1;
     shownColumns_ = static_cast<std::size_t>(std::min(SCREEN_WIDTH - firstColumn, static_cast<int>(columns_)));
     const std::size_t firstShown = firstColumn < 0 ? 1 : 0;
     std::memset(cells_.get(), OFF_SCREEN, (rows_ + 2) * columns_);
@@ -57,8 +60,9 @@ class PassFilter {
       std::uint8_t* const row = Pixels(r);
       for (std::size_t k = firstShown; k < shownColumns_; ++k) row[k] = static_cast<std::uint8_t>(screen[k] + 1);
     }
+    const SmoothedAttributes attributes(smoothing.divisor);
     for (int sum = LOWEST_SAMPLE_SUM; sum <= HIGHEST_SAMPLE_SUM; ++sum) {
-      const auto held = static_cast<std::uint8_t>(attributes_.For(sum) + 1);
+      const auto held = static_cast<std::uint8_t>(attributes.For(sum) + 1);
       held_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = held;
       heldPairs_[static_cast<std::size_t>(sum - LOWEST_SAMPLE_SUM)] = static_cast<std::uint16_t>(held * 0x0101u);
     }
@@ -124,18 +128,18 @@ class PassFilter {
     for (; r <= rows_; ++r) RowsAtOnce<STEP, 1>(r);
   }
 
-  // Value i of row r, whatever its place: the first of its row reads its left neighbour as
-  // it is, and a write off the screen draws nothing, so that pixel still reads -1.
+  // Value i of row r, whatever its place. Its left neighbour is read where it stands: the
+  // pixel as it is for the first of a row, else the value just worked out (every value
+  // but a row's last lands on the screen, FilterTakes). A write off the screen draws
+  // nothing, so that pixel still reads -1.
   template <std::size_t STEP>
-  int AnyValue(std::size_t r, std::size_t i, int previous) {
+  void AnyValue(std::size_t r, std::size_t i) {
     const std::size_t k = 1 + i * STEP;
     std::uint8_t* const row = Pixels(r);
     const std::uint8_t* const above = Pixels(r - 1);
-    const int left = i == 0 ? row[0] : previous + 1;
-    const int value = attributes_.For(Fixed(r)[k] + above[k - 1] + above[k] + above[k + 1] + left - 10);
-    if (k < shownColumns_) row[k] = static_cast<std::uint8_t>(value + 1);
-    if (STEP == 2 && k + 1 < shownColumns_) row[k + 1] = static_cast<std::uint8_t>(value + 1);
-    return value;
+    const std::uint8_t value = held_[Fixed(r)[k] + above[k - 1] + above[k] + above[k + 1] + row[k - 1]];
+    if (k < shownColumns_) row[k] = value;
+    if (STEP == 2 && k + 1 < shownColumns_) row[k + 1] = value;
   }
 
   // ROWS rows from r on, row r + g working out value j - g at step j. From step ROWS on
@@ -143,12 +147,11 @@ class PassFilter {
   // none needs a test.
   template <std::size_t STEP, std::size_t ROWS>
   void RowsAtOnce(std::size_t r) {
-    std::array<int, ROWS> previous{};
     std::size_t j = 0;
     auto anySteps = [&](std::size_t until) {
       for (; j < until; ++j) {
         for (std::size_t g = 0; g < ROWS; ++g) {
-          if (j >= g && j - g < values_) previous[g] = AnyValue<STEP>(r + g, j - g, previous[g]);
+          if (j >= g && j - g < values_) AnyValue<STEP>(r + g, j - g);
         }
       }
     };
@@ -190,7 +193,7 @@ class PassFilter {
       };
       if constexpr (ROWS == 2) {
         std::uint8_t *q0 = lane(0), *q1 = lane(1);
-        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1), p1 = static_cast<std::size_t>(previous[1] + 1);
+        std::size_t p0 = q0[-1], p1 = q1[-1];
         std::size_t pp0 = twoBefore(0);
 #pragma GCC unroll 2
         for (; j < plainTo; ++j) {
@@ -210,29 +213,25 @@ class PassFilter {
           p0 = n0;
           p1 = n1;
         }
-        previous = {static_cast<int>(p0) - 1, static_cast<int>(p1) - 1};
       } else {
         static_assert(ROWS == 1);
         std::uint8_t* q0 = lane(0);
-        std::size_t p0 = static_cast<std::size_t>(previous[0] + 1);
+        std::size_t p0 = q0[-1];
         for (; j < plainTo; ++j, firstSums += STEP) {
           const std::size_t i0 = *firstSums + p0;
           const std::size_t n0 = held[i0];
           put(q0, i0, n0);
           p0 = n0;
         }
-        previous[0] = static_cast<int>(p0) - 1;
       }
     }
     anySteps(values_ + ROWS - 1);
   }
 
-  int xFirst_;
   std::size_t step_;
   std::size_t values_;  // per row
   std::size_t rows_;
   std::size_t columns_;
-  SmoothedAttributes attributes_;
   std::array<std::uint8_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> held_{};  // the values held one above
   std::array<std::uint16_t, HIGHEST_SAMPLE_SUM - LOWEST_SAMPLE_SUM + 1> heldPairs_{};  // and twice, for a pair
   std::ptrdiff_t fixedOffset_;

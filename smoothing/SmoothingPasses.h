@@ -1,6 +1,5 @@
 #pragma once
 // Where and how the picture's filter runs: a rectangle, its passes and its writes.
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/Display.h"
@@ -27,9 +26,4 @@ constexpr bool FilterTakes(const SmoothingPasses& smoothing) {
   return columns && smoothing.xFirst >= 0 && smoothing.xFirst <= smoothing.xLast &&
          smoothing.xLast <= SCREEN_WIDTH && smoothing.yFirst >= 0 && smoothing.yFirst <= smoothing.yLast &&
          smoothing.yLast < SCREEN_HEIGHT && smoothing.passes >= 0;
-}
-
-// How many values each row has: columns xFirst, xFirst + xStep, ... up to xLast.
-inline std::size_t ValuesPerRow(const SmoothingPasses& smoothing) {
-  return static_cast<std::size_t>((smoothing.xLast - smoothing.xFirst) / smoothing.xStep + 1);
 }
