@@ -211,7 +211,6 @@ document.getElementById("share").addEventListener("click", async () => {
   canvas.focus();
   if (reading === null) return;
   const link = landscapeLink();
-  window.ugnikalnisSharedLink = link;
   if (navigator.share && (!navigator.canShare || navigator.canShare({ url: link }))) {
     try {
       await navigator.share({ title: "Ugnikalnis", url: link });
@@ -251,7 +250,6 @@ document.getElementById("again").addEventListener("click", () => window.location
 // What each phase is, in words beside the picture and as the picture's name for a
 // screen reader.
 const PHASES = {
-  loading: ["Kraunama…", "Loading…", "Ugnikalnis: kraunama · Volcano: loading"],
   question1: ["1 klausimas: ar tikras mėnulis? t – taip, n – ne",
     "Question 1 of 2: A real moon? t = yes, n = no",
     "Klausimas: ar tikras mėnulis? · Question: a real moon?"],
@@ -387,7 +385,6 @@ window.Module = {
   },
   ugnikalnisShowReading: (value) => {
     reading = value;
-    window.ugnikalnisReading = value;
   },
   instantiateWasm: (imports, receiveInstance) => {
     instantiate(imports).then((instance) => receiveInstance(instance), (error) => showFailure(String(error)));

@@ -126,13 +126,6 @@ constexpr double SHORT_PAUSE_SECONDS = 0.5;
 // A program waiting for a key wakes when one arrives; this is only a safety net.
 constexpr int KEY_WAIT_MILLISECONDS = 1000;
 
-bool SamePalette(const Palette& a, const Palette& b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].red != b[i].red || a[i].green != b[i].green || a[i].blue != b[i].blue) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 WebBackend::WebBackend(std::optional<float> seedReading) {
@@ -170,6 +163,7 @@ void WebBackend::QuestionWaits(std::optional<Question> question) {
 
 void WebBackend::Present() {
   if (display_->Work() == presentedWork_) return;
+  const bool presentedBefore = presentedWork_ != NEVER_PRESENTED;
   presentedWork_ = display_->Work();
   const Palette& palette = display_->CurrentPalette();
   const PixelGrid& pixels = display_->Pixels();
@@ -191,13 +185,12 @@ void WebBackend::Present() {
   // A new palette recolours every pixel; otherwise only what changed since the last
   // upload is converted and goes to the canvas, and nothing when nothing did.
   ScreenArea area = WHOLE_SCREEN;
-  if (presentedAnything_ && SamePalette(palette, presentedPalette_)) {
+  if (presentedBefore && palette == presentedPalette_) {
     area = ChangedAreaByRow(pixels, presentedPixels_, convert);
     if (area.Empty()) return;
   } else {
     for (int y = 0; y < SCREEN_HEIGHT; ++y) convert(y, {0, SCREEN_WIDTH - 1});
   }
-  presentedAnything_ = true;
   presentedPalette_ = palette;
   ugnikalnis_present(area.firstX, area.firstY, area.Width(), area.Height());
 }
@@ -311,7 +304,7 @@ void WebBackend::AfterCycleKeyRead(std::uint64_t cycle) {
     smokeOn_ = !smokeOn_;
     ugnikalnis_show_switch("smoke", smokeOn_ ? 1 : 0);
   } else if (cycleKey_ == KeyString::Character('z')) {
-    const bool switched = !SamePalette(paletteBeforeKey_, display_->CurrentPalette());
+    const bool switched = paletteBeforeKey_ != display_->CurrentPalette();
     if (switched) fireOn_ = !fireOn_;
     ugnikalnis_show_switch(switched ? "fire" : "colours-stay", fireOn_ ? 1 : 0);
   }

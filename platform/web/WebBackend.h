@@ -65,7 +65,6 @@ class WebBackend : public Backend {
   // What the canvas holds: only what differs from it is uploaded again.
   std::uint64_t presentedWork_ = NEVER_PRESENTED;
   static constexpr std::uint64_t NEVER_PRESENTED = ~std::uint64_t{0};
-  bool presentedAnything_ = false;
   PixelGrid presentedPixels_{};
   Palette presentedPalette_{};
   // The picture in the canvas's bytes, whole: the page reads it where it lies, the
