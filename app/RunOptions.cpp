@@ -48,9 +48,13 @@ std::string ShownArgument(std::string_view argument) {
   return shown;
 }
 
+std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
+  return "bad " + std::string(option) + " '" + ShownArgument(value) + "': expected " + std::string(expected);
+}
+
 std::optional<std::string> TakeClockReading(RunOptions& run, std::string_view value) {
   const auto clock = ParseClockReading(value);
-  if (!clock) return "bad --clock '" + ShownArgument(value) + "': expected " + std::string(CLOCK_EXPECTED);
+  if (!clock) return BadValue("--clock", value, CLOCK_EXPECTED);
   run.clock = *clock;
   return std::nullopt;
 }

@@ -42,6 +42,10 @@ StartSettings StartFor(const RunOptions& run);
 // argument can break the line or drive the terminal.
 std::string ShownArgument(std::string_view argument);
 
+// The message for an option's unusable value: "bad OPTION 'VALUE': expected EXPECTED",
+// the value shown as ShownArgument shows it.
+std::string BadValue(std::string_view option, std::string_view value, std::string_view expected);
+
 // --clock S: the value, or the message naming what is wrong with it.
 std::optional<std::string> TakeClockReading(RunOptions& run, std::string_view value);
 inline constexpr std::string_view CLOCK_EXPECTED = "seconds since midnight, 0 <= S < 86400";

@@ -45,10 +45,7 @@ PaceDecision PaintingPacer::OnWork(std::uint64_t work, double now) const {
 
 EruptionPacer::EruptionPacer(double cyclesPerSecond) : secondsPerCycle_(1.0 / cyclesPerSecond) {}
 
-void EruptionPacer::Start(double now) {
-  start_ = now;
-  startCycle_ = 0;
-}
+void EruptionPacer::Start(double now) { Resume(0, now); }
 
 void EruptionPacer::Resume(std::uint64_t cycle, double now) {
   start_ = now;
@@ -58,8 +55,7 @@ void EruptionPacer::Resume(std::uint64_t cycle, double now) {
 double EruptionPacer::CycleDone(std::uint64_t cycle, double now) {
   double due = start_ + static_cast<double>(cycle - startCycle_) * secondsPerCycle_;
   if (now > due + GIVE_UP_AFTER_SECONDS) {
-    start_ = now;
-    startCycle_ = cycle;
+    Resume(cycle, now);
     due = now;
   }
   return due;

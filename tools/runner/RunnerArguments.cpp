@@ -46,10 +46,6 @@ std::optional<std::pair<std::uint64_t, KeyString>> ParseCountAndKey(std::string_
   return std::pair{*count, *key};
 }
 
-std::string Bad(std::string_view option, std::string_view value, std::string_view expected) {
-  return "bad " + std::string(option) + " '" + ShownArgument(value) + "': expected " + std::string(expected);
-}
-
 using Value = OptionRule::Value;
 constexpr std::array<OptionRule, 11> OPTIONS{{
     {"help", Value::None},
@@ -86,25 +82,25 @@ std::optional<std::string> Take(RunnerOptions& options, std::string_view name, s
     options.showVersion = true;
   } else if (name == "gif-start") {
     const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
-    if (!cycle || *cycle == 0) return Bad("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE, a cycle from 1");
+    if (!cycle || *cycle == 0) return BadValue("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE, a cycle from 1");
     options.gifStartCycle = *cycle;
   } else if (name == "clock") {
     return TakeClockReading(options, value);
   } else if (name == "keys") {
     auto keys = ParseKeyList(value);
-    if (!keys) return Bad("--keys", value, "key tokens: one character, space, esc, enter or right");
+    if (!keys) return BadValue("--keys", value, "key tokens: one character, space, esc, enter or right");
     options.keys.insert(options.keys.end(), keys->begin(), keys->end());
   } else if (name == "at") {
     const auto cycleKey = ParseCountAndKey(value);
-    if (!cycleKey) return Bad("--at", value, "C:K with a cycle from 1 and a key token");
+    if (!cycleKey) return BadValue("--at", value, "C:K with a cycle from 1 and a key token");
     options.keysAtCycle.push_back(*cycleKey);
   } else if (name == "poll") {
     const auto pollKey = ParseCountAndKey(value);
-    if (!pollKey) return Bad("--poll", value, "N:K with a key poll from 1 and a key token");
+    if (!pollKey) return BadValue("--poll", value, "N:K with a key poll from 1 and a key token");
     options.keysAtPoll.push_back(*pollKey);
   } else if (name == "cycles") {
     const auto cycles = ParseCount(value);
-    if (!cycles) return Bad("--cycles", value, "a whole number of cycles, 0 or more");
+    if (!cycles) return BadValue("--cycles", value, "a whole number of cycles, 0 or more");
     options.cycles = *cycles;
   } else if (name == "dump") {
     return TakePath(name, value, options.dumpPath);
