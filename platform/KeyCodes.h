@@ -39,8 +39,6 @@ inline std::uint8_t ControlCode(char32_t letter) {
   return static_cast<std::uint8_t>(lower - 'a' + 1);
 }
 
-inline bool IsLetter(char32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
-
 // Takes one code point of UTF-8 from the front of `text`. A byte that does not begin a
 // well-formed sequence (a stray or missing continuation, an overlong form, a surrogate,
 // a value above U+10FFFF) is taken alone and gives NOT_A_CODE_POINT, so that broken

@@ -1,12 +1,11 @@
 #include "platform/linux/EventWait.h"
 
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
 
 #include "platform/linux/Signals.h"
+#include "platform/linux/X11Window.h"
 
 namespace {
 
@@ -17,13 +16,12 @@ constexpr int SLICE_MILLISECONDS = 100;
 }  // namespace
 
 void EventWait::Watch(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
   xDisplay_ = nullptr;
   connection_ = -1;
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  xDisplay_ = info.info.x11.display;
-  connection_ = ConnectionNumber(info.info.x11.display);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  xDisplay_ = x11->display;
+  connection_ = ConnectionNumber(x11->display);
 }
 
 void EventWait::Wait(int milliseconds) {

@@ -1,10 +1,9 @@
 #include "platform/linux/ForeignWindow.h"
 
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
-
 #include <atomic>
 #include <cstdio>
+
+#include "platform/linux/X11Window.h"
 
 namespace {
 
@@ -62,18 +61,16 @@ void WatchForLostWindow() {
 bool ForeignWindowLost() { return windowLost.load(); }
 
 bool ListenOnlyForChanges(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  XSelectInput(info.info.x11.display, info.info.x11.window, ExposureMask | StructureNotifyMask);
-  XFlush(info.info.x11.display);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return false;
+  XSelectInput(x11->display, x11->window, ExposureMask | StructureNotifyMask);
+  XFlush(x11->display);
   return true;
 }
 
 void ClearForeignWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XClearWindow(info.info.x11.display, info.info.x11.window);
-  XSync(info.info.x11.display, False);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  XClearWindow(x11->display, x11->window);
+  XSync(x11->display, False);
 }

@@ -65,6 +65,9 @@ std::optional<std::uint8_t> ExtendedKeyCode(SDL_Keycode key) {
   }
 }
 
+namespace {
+
+// Whether a code point is a letter of an alphabet other than the Latin one.
 bool IsLetterOfAnotherAlphabet(char32_t c) {
   // The alphabets a keyboard layout types directly, one key a letter: Greek, Cyrillic,
   // Armenian, Hebrew, Arabic and the scripts of India and South-East Asia, Georgian,
@@ -75,8 +78,6 @@ bool IsLetterOfAnotherAlphabet(char32_t c) {
   return (c >= 0x370 && c < 0x2000) || (c >= 0x2C00 && c <= 0x2DFF) || (c >= 0x3040 && c <= 0x30FF) ||
          (c >= 0x3130 && c <= 0x318F) || (c >= 0xA640 && c <= 0xA69F) || (c >= 0xAC00 && c <= 0xD7A3);
 }
-
-namespace {
 
 // The Latin letter printed on the physical key, for a key whose layout types a letter of
 // another alphabet (or a letter key the layout names by such a letter).

@@ -34,9 +34,6 @@ enum class WindowControl { None, ToggleFullScreen, Break };
 // A key-down as the user made it, or one the keyboard repeats while the key is held.
 enum class KeyStroke { Pressed, Repeated };
 
-// Whether a code point is a letter of an alphabet other than the Latin one.
-bool IsLetterOfAnotherAlphabet(char32_t codePoint);
-
 // The code after the leading 0 for keys that type no character, or nothing.
 std::optional<std::uint8_t> ExtendedKeyCode(SDL_Keycode key);
 
