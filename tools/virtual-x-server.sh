@@ -14,6 +14,13 @@
 #     repeats the server then makes up would reach the program as keys nobody typed.
 # start_virtual_x_server SIZE FOLDER repeat  the same with the keyboard's auto-repeat on,
 #   for tests of keys held down (xdotool keydown ... keyup).
+#
+# program_windows [OPTION ...]  prints the ids of the program's windows on $DISPLAY, one a
+#   line (xdotool search OPTION ...): those whose title is "Ugnikalnis" or begins with
+#   "Ugnikalnis " (the title tells the question or the clock reading after it). Exits as
+#   xdotool does, 1 when there is none.
+program_windows() { xdotool search "$@" --name '^Ugnikalnis( |$)' 2>/dev/null; }
+
 xvfb_pid=""
 start_virtual_x_server() {
   local size="$1" folder="$2" repeat="-r"

@@ -44,7 +44,7 @@ running() { kill -0 "$program_pid" 2>/dev/null; }
 wait_window() {
   window=""
   for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name '^Ugnikalnis( |$)' 2>/dev/null | head -1 || true)"
+    window="$(program_windows --onlyvisible | head -1 || true)"
     [ -n "$window" ] && return 0
     running || fail "the program ended before its window appeared"
     sleep 0.1
