@@ -41,20 +41,13 @@ class KeepingEnds : public FrameRecorder {
   Picture last_{};
 };
 
-std::optional<std::uint64_t> Count(const char* text) {
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-') return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto clock = argc == 6 ? ParseClockReading(argv[2]) : std::nullopt;
-  const auto first = argc == 6 ? Count(argv[3]) : std::nullopt;
-  const auto last = argc == 6 ? Count(argv[4]) : std::nullopt;
-  const auto dissolve = argc == 6 ? Count(argv[5]) : std::nullopt;
+  const auto first = argc == 6 ? ParseCount(argv[3]) : std::nullopt;
+  const auto last = argc == 6 ? ParseCount(argv[4]) : std::nullopt;
+  const auto dissolve = argc == 6 ? ParseCount(argv[5]) : std::nullopt;
   if (!clock || !first || !last || !dissolve || *first == 0 || *last < *first || *dissolve == 0) {
     std::fprintf(stderr, "usage: readme-gif FILE CLOCK FIRST LAST DISSOLVE\n");
     return 2;
@@ -68,7 +61,7 @@ int main(int argc, char** argv) {
 
   GifRecording gif(argv[1]);
   if (!gif.Opened()) {
-    std::fprintf(stderr, "readme-gif: cannot write %s\n", ShownArgument(argv[1]).c_str());
+    std::fprintf(stderr, "readme-gif: cannot write %s: %s\n", ShownArgument(argv[1]).c_str(), gif.Failure().c_str());
     return 1;
   }
   KeepingEnds ends(gif);
@@ -100,7 +93,7 @@ int main(int argc, char** argv) {
     gif.RecordFrame(between, ends.Last().second);
   }
   if (!gif.Finish()) {
-    std::fprintf(stderr, "readme-gif: cannot write %s\n", ShownArgument(argv[1]).c_str());
+    std::fprintf(stderr, "readme-gif: cannot write %s: %s\n", ShownArgument(argv[1]).c_str(), gif.Failure().c_str());
     return 1;
   }
   std::printf("%s: cycles %llu to %llu, %zu pixels dissolved in %llu steps\n", argv[1],

@@ -7,8 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
-namespace {
-
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;
   std::uint64_t value = 0;
@@ -18,6 +16,8 @@ std::optional<std::uint64_t> ParseCount(std::string_view text) {
   }
   return value;
 }
+
+namespace {
 
 std::optional<std::vector<KeyString>> ParseKeyList(std::string_view list) {
   std::vector<KeyString> keys;

@@ -39,6 +39,9 @@ struct RunnerOptions : RunOptions {
 
 std::optional<KeyString> ParseKeyToken(std::string_view token);
 
+// A count written in decimal digits alone (at most 18, so it cannot overflow), or nothing.
+std::optional<std::uint64_t> ParseCount(std::string_view text);
+
 // The options, or a one-line message naming the bad argument.
 std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<std::string>& arguments);
 
