@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/fixtures/TestSupport.h"
@@ -120,6 +121,30 @@ TEST(Clock, ParsesAReadingFixedInAdvance) {
       {"nan", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseClockReading(c.text), c.reading) << '"' << c.text << '"';
+}
+
+// A reading written for a file name, a title or a link: the fewest decimals that read back.
+TEST(Clock, AReadingIsWrittenAsTheShortestDecimalThatReadsBack) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {45000.5f, "45000.5"},
+      {3725.25f, "3725.25"},
+      {0.0f, "0"},
+      {12.25f, "12.25"},
+      {45000.53f, "45000.53"},  // 45000.53125 as a single: two decimals are enough
+      {86399.99f, "86399.99"},
+      {0.01f, "0.01"},
+      {SecondsFromTimeOfDay(23, 59, 59, 99), "86399.99"},
+      {SecondsFromTimeOfDay(12, 30, 1, 7), "45001.07"},
+  };
+  for (const auto& [reading, text] : cases) EXPECT_EQ(ClockReadingText(reading), text) << reading;
+  // Every reading the real clock gives, across a day, comes back through --clock.
+  for (int hundredths = 0; hundredths < 8'640'000; hundredths += 9973) {
+    const float reading = SecondsFromTimeOfDay(hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60,
+                                               hundredths % 100);
+    const auto parsed = ParseClockReading(ClockReadingText(reading));
+    ASSERT_TRUE(parsed) << ClockReadingText(reading);
+    EXPECT_EQ(*parsed, reading) << ClockReadingText(reading);
+  }
 }
 
 TEST(Clock, AFixedSeedClockGivesTheRunnersReadingsOnceTheRealSecondHasPassed) {

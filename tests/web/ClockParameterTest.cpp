@@ -30,20 +30,12 @@ TEST(ClockParameter, TheWholeValueMustBeAReadingWithinTheLength) {
   for (const auto& [value, reading] : cases) EXPECT_EQ(ClockFromParameter(value), reading) << value;
 }
 
-// A shared link's value reads back as the very reading, in as few decimals as that takes.
+// A shared link's value (ClockReadingText, tested with the clock) reads back as the very
+// reading through the page's parameter.
 TEST(ClockParameter, TheValueForAReadingReadsBackAsIt) {
-  const std::vector<std::pair<float, std::string>> cases = {
-      {45000.5f, "45000.5"},
-      {3725.25f, "3725.25"},
-      {0.0f, "0"},
-      {45000.53f, "45000.53"},  // 45000.53125 as a single: two decimals are enough
-      {86399.99f, "86399.99"},
-      {0.01f, "0.01"},
-      {SecondsFromTimeOfDay(23, 59, 59, 99), "86399.99"},
-      {SecondsFromTimeOfDay(12, 30, 1, 7), "45001.07"},
-  };
-  for (const auto& [reading, text] : cases) {
-    EXPECT_EQ(ClockReadingText(reading), text) << reading;
+  const float readings[] = {45000.5f, 3725.25f, 0.0f, 45000.53f, 86399.99f, 0.01f,
+                            SecondsFromTimeOfDay(23, 59, 59, 99), SecondsFromTimeOfDay(12, 30, 1, 7)};
+  for (const float reading : readings) {
     EXPECT_EQ(ClockFromParameter(ClockReadingText(reading)), reading) << reading;
   }
 }

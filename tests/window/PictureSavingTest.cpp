@@ -6,22 +6,6 @@
 #include "platform/linux/PictureSaving.h"
 #include "platform/linux/WindowTitle.h"
 
-TEST(PictureSaving, ReadingsAreWrittenAsTheShortestDecimalClockReadsBack) {
-  const struct {
-    float reading;
-    const char* text;
-  } cases[] = {{45000.5f, "45000.5"}, {0.0f, "0"}, {86399.99f, "86399.99"}, {12.25f, "12.25"}, {0.01f, "0.01"}};
-  for (const auto& c : cases) EXPECT_EQ(ClockReadingText(c.reading), c.text);
-  // Every reading the window's clock gives, across a day, comes back through --clock.
-  for (int hundredths = 0; hundredths < 8'640'000; hundredths += 9973) {
-    const float reading = SecondsFromTimeOfDay(hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60,
-                                               hundredths % 100);
-    const auto parsed = ParseClockReading(ClockReadingText(reading));
-    ASSERT_TRUE(parsed) << ClockReadingText(reading);
-    EXPECT_EQ(*parsed, reading) << ClockReadingText(reading);
-  }
-}
-
 TEST(WindowTitle, AWaitingQuestionInEnglishElseTheReadingOnceInUseThenTheSavedNote) {
   const struct {
     std::optional<Question> waiting;
