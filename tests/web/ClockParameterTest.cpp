@@ -33,8 +33,14 @@ TEST(ClockParameter, TheWholeValueMustBeAReadingWithinTheLength) {
 // A shared link's value (ClockReadingText, tested with the clock) reads back as the very
 // reading through the page's parameter.
 TEST(ClockParameter, TheValueForAReadingReadsBackAsIt) {
-  const float readings[] = {45000.5f, 3725.25f, 0.0f, 45000.53f, 86399.99f, 0.01f,
-                            SecondsFromTimeOfDay(23, 59, 59, 99), SecondsFromTimeOfDay(12, 30, 1, 7)};
+  const float readings[] = {45000.5f,
+                            3725.25f,
+                            0.0f,
+                            45000.53f,
+                            86399.99f,
+                            0.01f,
+                            SecondsFromTimeOfDay(23, 59, 59, 99),
+                            SecondsFromTimeOfDay(12, 30, 1, 7)};
   for (const float reading : readings) {
     EXPECT_EQ(ClockFromParameter(ClockReadingText(reading)), reading) << reading;
   }
