@@ -34,7 +34,7 @@ void EventWait::Wait(int milliseconds) {
   if (XEventsQueued(static_cast<::Display*>(xDisplay_), QueuedAfterFlush) > 0) return;
   pollfd watched[2] = {{connection_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
   const int count = watched[1].fd >= 0 ? 2 : 1;
-  // Interrupted by a signal or not, the caller looks at what arrived.
-  (void)poll(watched, count, milliseconds);
-  DrainSignalWakes();
+  // Interrupted by a signal or not, the caller looks at what arrived. The wake-up pipe
+  // is emptied only when a signal wrote to it, not after every wait.
+  if (poll(watched, count, milliseconds) > 0 && count == 2 && (watched[1].revents & POLLIN) != 0) DrainSignalWakes();
 }
