@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/Translation.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/PictureSaving.h"
 #include "platform/linux/Scaling.h"
@@ -35,7 +36,8 @@ constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
 // How long the title says a picture was saved.
 constexpr double SAVED_NOTE_SECONDS = 2.0;
 
-std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+// `what` is already in the reader's words; SDL's own explanation has none but English.
+std::string Reason(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 // Half the picture's size: its text can still be read, and a smaller window is more
 // likely a slip of the mouse than a wish.
@@ -94,8 +96,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return "no display to show the picture on (no X, no Wayland, no console graphics: " +
-           std::string(SDL_GetError()) + ")";
+    return TranslateFormat("no display to show the picture on (no X, no Wayland, no console graphics: %s)",
+                           {SDL_GetError()});
   }
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
@@ -109,9 +111,9 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
   } else if (!CreateOwnWindow(placement == Placement::FullScreen)) {
-    return Reason("cannot open the window");
+    return Reason(Translate("cannot open the window"));
   }
-  if (!SDL_GetWindowSurface(window_)) return Reason("cannot draw in the window");
+  if (!SDL_GetWindowSurface(window_)) return Reason(Translate("cannot draw in the window"));
   eventWait_.Watch(window_);
 
   SDL_DisplayMode mode{};
@@ -122,7 +124,7 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   if (foreign_) {
     // Text input would attach an input context, and with it key events, to the window.
     SDL_StopTextInput();
-    if (!ListenOnlyForChanges(window_)) return "cannot watch the size of the window";
+    if (!ListenOnlyForChanges(window_)) return Translate("cannot watch the size of the window");
   } else {
     ShowCursorForMode();
     SDL_StartTextInput();
@@ -158,7 +160,7 @@ std::optional<std::string> WindowBackend::TakeExistingWindow(std::uint32_t id) {
     SDL_EventState(drop, SDL_DISABLE);
   }
   window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-  if (!window_) return Reason("cannot draw in the window");
+  if (!window_) return Reason(Translate("cannot draw in the window"));
   // Its size, icon and cursor are its owner's: no minimum size, no icon of ours.
   fullScreen_ = false;
   return std::nullopt;
@@ -424,8 +426,10 @@ void WindowBackend::SavePictureShown() {
   const SavedPicture saved = SavePicture(*display_, readingInUse_);
   if (!saved.saved) {
     // The picture goes on; only this one is not kept.
-    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
-                 saved.path.c_str(), saved.reason.c_str());
+    const std::string message = saved.path.empty()
+                                    ? TranslateFormat("cannot save the picture: %s", {saved.reason})
+                                    : TranslateFormat("cannot save the picture as %s: %s", {saved.path, saved.reason});
+    std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
     return;
   }
   savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
