@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PolledRow.h"
+#include "platform/Display.h"
 #include "platform/Services.h"
 #include "tests/fixtures/CountingBackend.h"
 
@@ -83,7 +83,7 @@ TEST(PolledRow, WrittenAtOnceOrOneByOneTheServicesEndTheSame) {
             model.keyboard.Queue().ScriptPolls(modelScript, modelScript.First());
             written.keyboard.Queue().ScriptPolls(rowScript, rowScript.First());
             const KeyString modelKey = OneByOne(model, row, values);
-            const KeyString rowKey = WriteRowPolling(written, row, values);
+            const KeyString rowKey = written.display.WriteRowPolling(written.keyboard, row, values);
             EXPECT_EQ(rowKey, modelKey) << name;
             EXPECT_EQ(written.display.Pixels(), model.display.Pixels()) << name;
             EXPECT_EQ(written.activity.Work(), model.activity.Work()) << name;
