@@ -12,6 +12,11 @@
 #   -r: no auto-repeat. A typed key is a press and a release sent one after the other;
 #     on a loaded machine the two can arrive more than the repeat delay apart, and the
 #     repeats the server then makes up would reach the program as keys nobody typed.
+#   DBUS_SESSION_BUS_ADDRESS=disabled: is exported too, for what runs on the server.
+#     SDL asks the session bus to keep the screen saver away; with no bus and dbus-x11
+#     installed, D-Bus would launch one through the X server (dbus-launch --autolaunch),
+#     a daemon that outlives the test, and a program under strace -f would wait for it.
+#     An address of a kind D-Bus does not know fails at once, and SDL goes on without.
 # start_virtual_x_server SIZE FOLDER repeat  the same with the keyboard's auto-repeat on,
 #   for tests of keys held down (xdotool keydown ... keyup).
 #
@@ -104,5 +109,6 @@ start_virtual_x_server() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$folder/display")"
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   unset WAYLAND_DISPLAY
 }
