@@ -167,8 +167,7 @@ std::string UsageText(std::string_view programName) {
   text += Translate(
       "  --clock S           paint the landscape of clock reading S (seconds since\n"
       "                        midnight, 0 <= S < 86400) instead of the time now\n");
-  text += Translate("  --help              show this help and exit\n");
-  text += Translate("  --version           show the version and exit\n");
+  text += HelpAndVersionLines();
   text += "\n";
   text += Translate(
       "A question whose answer is given is not asked. In an existing window the\n"

@@ -90,6 +90,11 @@ std::optional<std::string> ScanOptions(const std::vector<std::string>& arguments
   return std::nullopt;
 }
 
+std::string HelpAndVersionLines() {
+  return Translate("  --help              show this help and exit\n") +
+         Translate("  --version           show the version and exit\n");
+}
+
 int PrintOrFail(std::string_view program, std::string_view text, Printed what) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();

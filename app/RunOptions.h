@@ -82,6 +82,9 @@ using WordMistake = std::string (*)(const ScanMistake&);
 std::optional<std::string> ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionRule> rules,
                                        WordMistake mistake, const TakeOption& take);
 
+// The two lines of --help that both programs' help ends its options with.
+std::string HelpAndVersionLines();
+
 // Prints --help's or --version's text on stdout. 0, or 1 with one line on stderr
 // ("PROGRAM: cannot print the help: REASON") when it could not all be written.
 enum class Printed { Help, Version };

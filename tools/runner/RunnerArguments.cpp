@@ -179,8 +179,7 @@ std::string RunnerUsageText() {
   text += Translate(
       "  --gif-start=CYCLE   start the GIF just before eruption cycle CYCLE (from 1,\n"
       "                        at most --cycles) reads its key\n");
-  text += Translate("  --help              show this help and exit\n");
-  text += Translate("  --version           show the version and exit\n");
+  text += HelpAndVersionLines();
   text += "\n";
   text += Translate(
       "A value follows its option as the next argument or after '='.\n"
