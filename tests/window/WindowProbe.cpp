@@ -1,6 +1,7 @@
 // Reads a screenshot of the whole X screen or of one window (raw 8-bit RGB) and checks
-// what the window shows: the picture where the screen-fit rule puts it (or at --place),
-// on black. Used by the real-window test:
+// what the window shows: the picture where the screen-fit rule puts it (or at --place).
+// Every check but `border` judges the picture's own area alone: words beside the picture
+// may stand in the border. Used by the real-window test:
 //   window-probe [--place X,Y,W,H] SHOT WIDTH HEIGHT CHECK ...
 //   same DUMP            the picture equals a headless dump exactly, as scaled to its place
 //   text ROW             prints text row ROW (ink: any lit pixel)        } at a whole
@@ -10,6 +11,8 @@
 //   scaled-scene         the scene at any size: ground, cone, moon and dark sky where
 //                        they belong, judged by brightness
 //   black                nothing is shown at all
+//   border black|words   the border around the picture is all black, or holds words
+//                        (lit pixels of one grey, as the captions draw them)
 //   ash-count            prints how many pixels above the crater show the ash and smoke
 //                        grey (attribute 8), which a smoke column multiplies
 //   moon-roughness       prints how much neighbouring pixels of the moon's disc differ
@@ -29,6 +32,7 @@
 #include "platform/Font.h"
 #include "platform/ScreenFit.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/linux/Captions.h"
 #include "platform/linux/Scaling.h"
 #include "sky/Palettes.h"
 
@@ -83,18 +87,26 @@ class Screenshot {
     return Device(fit_.x + (2 * x + 1) * fit_.width / (2 * SCREEN_WIDTH),
                   fit_.y + (2 * y + 1) * fit_.height / (2 * SCREEN_HEIGHT));
   }
-  // The first device pixel outside the picture that is not black.
-  std::optional<std::string> LetterboxFault() const {
+  // The first device pixel outside the picture that is not black, and how many are lit,
+  // all of them in the captions' grey or not.
+  struct Border {
+    std::optional<std::string> firstLit;
+    long long lit = 0;
+    bool allCaptionInk = true;
+  };
+  Border LookAtBorder() const {
+    Border border;
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
         const bool inside = x >= fit_.x && x < fit_.x + fit_.width && y >= fit_.y && y < fit_.y + fit_.height;
-        if (!inside && !Device(x, y).Black()) {
-          return "the border around the picture is not black at device pixel (" + std::to_string(x) +
-                 ", " + std::to_string(y) + ")";
-        }
+        const Rgb seen = Device(x, y);
+        if (inside || seen.Black()) continue;
+        if (!border.firstLit) border.firstLit = "device pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        ++border.lit;
+        border.allCaptionInk = border.allCaptionInk && seen == Rgb{static_cast<int>((CAPTION_INK >> 16) & 0xFF), static_cast<int>((CAPTION_INK >> 8) & 0xFF), static_cast<int>(CAPTION_INK & 0xFF)};
       }
     }
-    return std::nullopt;
+    return border;
   }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -332,7 +344,16 @@ int main(int argc, char** argv) {
         if (!shot.Device(x, y).Black()) return Fail("the screen still shows something at " + Where(x, y));
     return 0;
   }
-  if (const auto fault = shot.LetterboxFault()) return Fail(*fault);
+  if (check == "border" && argc == 6) {
+    const Screenshot::Border border = shot.LookAtBorder();
+    if (std::string(argv[5]) == "black") {
+      if (border.firstLit) return Fail("the border around the picture is not black at " + *border.firstLit);
+      return 0;
+    }
+    if (!border.firstLit) return Fail("no words beside the picture: the border is black");
+    if (!border.allCaptionInk) return Fail("the border holds something other than words");
+    return 0;
+  }
   if (check == "same" && argc == 6) return CheckSame(shot, argv[5]);
   if (check == "scaled-scene" && argc == 5) return CheckScaledScene(shot);
   if (!shot.Fit().Whole()) return Fail(check + " needs the picture at a whole factor");
