@@ -3,10 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Translation.h"
 
-namespace {
-
 // The keys stay t and n in every language: they are the picture's.
-std::string Meaning(Question question) {
+std::string QuestionInWords(Question question) {
   switch (question) {
     case Question::RealMoon: return Translate("A real moon? t = yes, n = no", Charset::Utf8);
     case Question::ColoursMayChange: return Translate("May the colours change? t = yes, n = no", Charset::Utf8);
@@ -14,14 +12,12 @@ std::string Meaning(Question question) {
   return "";
 }
 
-}  // namespace
-
 std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved) {
   static constexpr const char* DASH = " \u2014 ";
   std::string title = PROGRAM_NAME;
   if (waiting) {
     title += DASH;
-    title += Meaning(*waiting);
+    title += QuestionInWords(*waiting);
   } else if (reading) {
     title += DASH + ClockReadingText(*reading);
   }

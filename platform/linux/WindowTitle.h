@@ -11,4 +11,8 @@
 
 inline constexpr const char* PROGRAM_NAME = "Ugnikalnis";
 
+// A waiting question's meaning and keys in the reader's language (UTF-8), as the title and
+// the caption beside the picture give it.
+std::string QuestionInWords(Question question);
+
 std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved);
