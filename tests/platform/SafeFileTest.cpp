@@ -168,16 +168,22 @@ TEST(SafeFile, AFreeNameCountsOnBeforeTheExtensionPastEveryNameTaken) {
   for (const auto& c : cases) {
     Folder folder;
     for (const char* taken : c.taken) {
-      if (taken) ASSERT_TRUE(Write(folder.path + "/" + taken, "old"));
+      if (taken) {
+        ASSERT_TRUE(Write(folder.path + "/" + taken, "old"));
+      }
     }
-    if (std::string(c.wanted) == "fifo.png") ASSERT_EQ(mkfifo((folder.path + "/fifo.png").c_str(), 0600), 0);
+    if (std::string(c.wanted) == "fifo.png") {
+      ASSERT_EQ(mkfifo((folder.path + "/fifo.png").c_str(), 0600), 0);
+    }
     SafeFile file(folder.path + "/" + c.wanted, SafeFile::Naming::FreeName);
     std::fputs("new", file.Stream());
     ASSERT_TRUE(file.Commit()) << c.wanted << ": " << file.Failure();
     EXPECT_EQ(file.Path(), folder.path + "/" + c.got) << c.wanted;
     EXPECT_EQ(Read(folder.path + "/" + c.got), "new");
     for (const char* taken : c.taken) {
-      if (taken) EXPECT_EQ(Read(folder.path + "/" + taken), "old") << c.wanted;
+      if (taken) {
+        EXPECT_EQ(Read(folder.path + "/" + taken), "old") << c.wanted;
+      }
     }
   }
 }
