@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -246,6 +247,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  TellSaved();
   if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
     savedNoteUntil_ = -1;
     ShowTitle();
@@ -421,15 +423,24 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
 }
 
 void WindowBackend::SavePictureShown() {
-  const SavedPicture saved = SavePicture(*display_, readingInUse_);
-  if (!saved.saved) {
-    // The picture goes on; only this one is not kept.
-    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
-                 saved.path.c_str(), saved.reason.c_str());
-    return;
+  // With --clock the reading is known before the painting uses it.
+  std::optional<float> reading = readingInUse_;
+  if (!reading && fixedClock_) reading = fixedClock_->SeedReading();
+  saver_.Save({display_->Pixels(), display_->CurrentPalette(), reading, std::time(nullptr),
+               PicturePlaces::FromEnvironment()});
+}
+
+void WindowBackend::TellSaved() {
+  for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
+    if (!outcome.saved) {
+      // The picture goes on; only this one is not kept.
+      std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", outcome.path.empty() ? "" : " as ",
+                   outcome.path.c_str(), outcome.reason.c_str());
+      continue;
+    }
+    savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+    ShowTitle();
   }
-  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
-  ShowTitle();
 }
 
 void WindowBackend::ShowTitle() {

@@ -40,6 +40,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/linux/PictureSaver.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
@@ -99,8 +100,10 @@ class WindowBackend : public Backend {
   // While the window is hidden: sleeps on its events until it is shown again.
   void RestWhileHidden();
   void ShowCursorForMode();
-  // F12: the picture as it stands into the pictures folder; the title notes it.
+  // F12: the picture as it stands into the pictures folder, written beside this thread.
   void SavePictureShown();
+  // The title notes each picture saved since the last look, stderr each one that was not.
+  void TellSaved();
   void ShowTitle();
 
   // Creates the program's own window, full screen or centred at a whole scale.
@@ -147,6 +150,7 @@ class WindowBackend : public Backend {
   std::optional<float> readingInUse_;
   std::optional<Question> waiting_;  // the question the title explains
   double savedNoteUntil_ = -1;  // the title says "saved" until then
+  PictureSaver saver_;
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
