@@ -3,8 +3,8 @@
 // screen is shown and paced. The window backend realises it with SDL2, the page with the
 // browser, the headless one in memory for tests and tools; the picture code never sees
 // any of them, only the services. It holds only what a shown screen needs: a scripted
-// run's keys at exact polls go through the key queue's PollScript (Keyboard.h), which the
-// headless backend realises. Any hook may throw BreakSignal when the user asks to break.
+// run's keys at exact polls are handed to the key queue (Keyboard.h) as data, and the
+// queue types them itself. Any hook may throw BreakSignal when the user asks to break.
 #include <cstdint>
 #include <limits>
 #include <optional>
