@@ -288,3 +288,33 @@ bool SafeFile::Commit() {
   committed_ = done;
   return done;
 }
+
+namespace {
+
+// What a path writes: the file there, or else its name in its folder.
+struct Target {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty where the file is there
+  bool known = false;
+};
+
+Target TargetOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) return {status.st_dev, status.st_ino, {}, true};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || stat(folder.c_str(), &status) != 0) return {};
+  return {status.st_dev, status.st_ino, name, true};
+}
+
+}  // namespace
+
+bool SameTarget(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const Target first = TargetOf(a);
+  const Target second = TargetOf(b);
+  return first.known && second.known && first.device == second.device && first.inode == second.inode &&
+         first.name == second.name;
+}

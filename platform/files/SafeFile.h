@@ -78,3 +78,8 @@ class SafeFile {
   bool committed_ = false;
   std::string failure_;
 };
+
+// Whether writing `a` and writing `b` would write one file: the same file where one is
+// there (through any link or spelling of its path), else the same name in the same
+// folder (through any spelling of the folder).
+bool SameTarget(const std::string& a, const std::string& b);

@@ -72,8 +72,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   foreign_ = InForeignWindow(placement);
-  // The root window given without a daemon is nobody else's to repaint afterwards.
-  clearOnClose_ = placement == Placement::RootWindow;
+  // A window someone else owns, the root window or any other, is theirs again afterwards.
+  clearOnClose_ = foreign_;
   InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
   watchdog_.emplace();
   std::uint32_t foreignId = 0;
