@@ -167,7 +167,9 @@ std::string UsageText(std::string_view programName) {
       "\n"
       "Each landscape comes from the clock reading when the painting starts, which\n"
       "the window's title shows: to see one again, give that reading with --clock,\n"
-      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder.\n"
+      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder:\n"
+      "XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else of the environment, else\n"
+      "~/Pictures.\n"
       "\n"
       "Exit status: 0 when the picture ends, 1 when it cannot be shown,\n"
       "2 for a mistake on the command line.\n";
