@@ -15,10 +15,11 @@
 std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id);
 
 // From now on an X protocol error about a vanished window is noted instead of ending
-// the process.
+// the process: the owner destroyed it, or, for the program's own window, someone closed
+// it from outside (xdotool windowclose, a task manager's kill).
 void WatchForLostWindow();
 // Whether the window the picture is drawn in has gone.
-bool ForeignWindowLost();
+bool WindowLost();
 
 // Asks the X server for the window's size changes and exposures and nothing else: no
 // keys, no pointer, no focus, which the owner may want for itself.
