@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -60,18 +61,6 @@ constexpr const char* HELP_TEXT =
     "F12 \u2014 i\u0161saugoti paveiksl\u0105 \u00b7 save the picture\n"
     "F1 \u2014 \u0161i pagalba \u00b7 these keys";
 
-// The path as a person would type it: the home folder as ~.
-std::string AsTyped(const std::string& path) {
-  const char* home = std::getenv("HOME");
-  if (!home || *home != '/') return path;
-  std::string_view prefix = home;
-  while (prefix.size() > 1 && prefix.back() == '/') prefix.remove_suffix(1);
-  if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/') {
-    return "~" + path.substr(prefix.size());
-  }
-  return path;
-}
-
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 // Half the picture's size: its text can still be read, and a smaller window is more
@@ -108,8 +97,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   foreign_ = InForeignWindow(placement);
-  // The root window given without a daemon is nobody else's to repaint afterwards.
-  clearOnClose_ = placement == Placement::RootWindow;
+  // A window someone else owns, the root window or any other, is theirs again afterwards.
+  clearOnClose_ = foreign_;
   InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
   watchdog_.emplace();
   std::uint32_t foreignId = 0;
@@ -298,6 +287,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  TellSaved();
   if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
     savedNoteUntil_ = -1;
     ShowTitle();
@@ -547,17 +537,26 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
 }
 
 void WindowBackend::SavePictureShown() {
-  const SavedPicture saved = SavePicture(*display_, readingInUse_);
-  if (!saved.saved) {
-    // The picture goes on; only this one is not kept.
-    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
-                 saved.path.c_str(), saved.reason.c_str());
-    ShowCaption(note_, "Not saved: " + saved.reason, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
-    return;
+  // With --clock the reading is known before the painting uses it.
+  std::optional<float> reading = readingInUse_;
+  if (!reading && fixedClock_) reading = fixedClock_->SeedReading();
+  saver_.Save({display_->Pixels(), display_->CurrentPalette(), reading, std::time(nullptr),
+               PicturePlaces::FromEnvironment()});
+}
+
+void WindowBackend::TellSaved() {
+  for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
+    if (!outcome.saved) {
+      // The picture goes on; only this one is not kept.
+      std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", outcome.path.empty() ? "" : " as ",
+                   outcome.path.c_str(), outcome.reason.c_str());
+      ShowCaption(note_, "Not saved: " + outcome.reason, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+      continue;
+    }
+    ShowCaption(note_, "Saved " + outcome.path, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+    savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+    ShowTitle();
   }
-  ShowCaption(note_, "Saved " + AsTyped(saved.path), SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
-  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
-  ShowTitle();
 }
 
 void WindowBackend::ShowTitle() {
