@@ -198,7 +198,9 @@ std::string UsageText(std::string_view programName) {
   text += Translate(
       "Each landscape comes from the clock reading when the painting starts, which\n"
       "the window's title shows: to see one again, give that reading with --clock,\n"
-      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder.\n"
+      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder:\n"
+      "XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else of the environment, else\n"
+      "~/Pictures.\n"
       "F1 shows every key and what it does.\n");
   text += "\n";
   text += Translate(

@@ -76,6 +76,6 @@ bool ListenOnlyForChanges(SDL_Window* window) {
 void ClearForeignWindow(SDL_Window* window) {
   const std::optional<X11Window> x11 = X11WindowOf(window);
   if (!x11) return;
-  XClearWindow(x11->display, x11->window);
+  XClearArea(x11->display, x11->window, 0, 0, 0, 0, True);
   XSync(x11->display, False);
 }

@@ -25,5 +25,6 @@ bool WindowLost();
 // keys, no pointer, no focus, which the owner may want for itself.
 bool ListenOnlyForChanges(SDL_Window* window);
 
-// Paints the window with its own background again, as it was before the picture came.
+// Paints the window with its own background again, as it was before the picture came,
+// and tells its owner, who may draw more than a background, to draw it anew.
 void ClearForeignWindow(SDL_Window* window);

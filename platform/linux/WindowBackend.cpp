@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -72,18 +73,6 @@ std::string HelpText() {
       Charset::Utf8);
 }
 
-// The path as a person would type it: the home folder as ~.
-std::string AsTyped(const std::string& path) {
-  const char* home = std::getenv("HOME");
-  if (!home || *home != '/') return path;
-  std::string_view prefix = home;
-  while (prefix.size() > 1 && prefix.back() == '/') prefix.remove_suffix(1);
-  if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/') {
-    return "~" + path.substr(prefix.size());
-  }
-  return path;
-}
-
 // `what` is already in the reader's words; SDL's own explanation has none but English.
 std::string Reason(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -121,8 +110,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   foreign_ = InForeignWindow(placement);
-  // The root window given without a daemon is nobody else's to repaint afterwards.
-  clearOnClose_ = placement == Placement::RootWindow;
+  // A window someone else owns, the root window or any other, is theirs again afterwards.
+  clearOnClose_ = foreign_;
   InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
   watchdog_.emplace();
   std::uint32_t foreignId = 0;
@@ -311,6 +300,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  TellSaved();
   if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
     savedNoteUntil_ = -1;
     ShowTitle();
@@ -560,21 +550,30 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
 }
 
 void WindowBackend::SavePictureShown() {
-  const SavedPicture saved = SavePicture(*display_, readingInUse_);
-  if (!saved.saved) {
-    // The picture goes on; only this one is not kept.
-    const std::string message = saved.path.empty()
-                                    ? TranslateFormat("cannot save the picture: %s", {saved.reason})
-                                    : TranslateFormat("cannot save the picture as %s: %s", {saved.path, saved.reason});
-    std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
-    ShowCaption(note_, TranslateFormat("Not saved: %s", {saved.reason}, Charset::Utf8), SAVE_NOTE_SECONDS,
+  // With --clock the reading is known before the painting uses it.
+  std::optional<float> reading = readingInUse_;
+  if (!reading && fixedClock_) reading = fixedClock_->SeedReading();
+  saver_.Save({display_->Pixels(), display_->CurrentPalette(), reading, std::time(nullptr),
+               PicturePlaces::FromEnvironment()});
+}
+
+void WindowBackend::TellSaved() {
+  for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
+    if (!outcome.saved) {
+      // The picture goes on; only this one is not kept.
+      const std::string message =
+          outcome.path.empty() ? TranslateFormat("cannot save the picture: %s", {outcome.reason})
+                               : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason});
+      std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
+      ShowCaption(note_, TranslateFormat("Not saved: %s", {outcome.reason}, Charset::Utf8), SAVE_NOTE_SECONDS,
+                  SAVE_NOTE_SECONDS);
+      continue;
+    }
+    ShowCaption(note_, TranslateFormat("Saved %s", {outcome.path}, Charset::Utf8), SAVE_NOTE_SECONDS,
                 SAVE_NOTE_SECONDS);
-    return;
+    savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+    ShowTitle();
   }
-  ShowCaption(note_, TranslateFormat("Saved %s", {AsTyped(saved.path)}, Charset::Utf8), SAVE_NOTE_SECONDS,
-              SAVE_NOTE_SECONDS);
-  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
-  ShowTitle();
 }
 
 void WindowBackend::ShowTitle() {

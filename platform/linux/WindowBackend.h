@@ -50,6 +50,7 @@
 #include "platform/linux/Captions.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/linux/PictureSaver.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/pacing/Pacing.h"
@@ -116,9 +117,11 @@ class WindowBackend : public Backend {
   // While the window is hidden: sleeps on its events until it is shown again.
   void RestWhileHidden();
   void ShowCursorForMode();
-  // F12: the picture as it stands into the pictures folder; the title and a note say
-  // what became of it.
+  // F12: the picture as it stands into the pictures folder, written beside this thread.
   void SavePictureShown();
+  // The title and a note tell what became of each picture since the last look, and
+  // stderr each one that was not saved.
+  void TellSaved();
   void ShowTitle();
 
   // A caption, from when it is shown and for how long: beside the picture and, where it
@@ -185,6 +188,7 @@ class WindowBackend : public Backend {
   std::optional<float> readingInUse_;
   std::optional<Question> waiting_;  // the question the title explains
   double savedNoteUntil_ = -1;  // the title says "saved" until then
+  PictureSaver saver_;
 
   WindowWords words_;
   TimedCaption phaseCaption_;  // the question's, the painting's or the eruption's
