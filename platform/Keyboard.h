@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Activity.h"
+#include "platform/Backend.h"
 #include "platform/ProgramEnd.h"
 
 struct KeyString {
@@ -103,6 +104,8 @@ class Keyboard {
   }
   // Waits for a key and returns its first byte (0 for a key without a character).
   std::uint8_t WaitKey();
+  // Tells the backend what the eruption's key just read did (Backend.h).
+  void EruptionKeyActed(KeyEffect effect, bool fire, bool smoke) { backend_.EruptionKeyActed(effect, fire, smoke); }
 
   KeyQueue& Queue() { return queue_; }
 
