@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Translation.h"
+
 namespace {
 
 // Short enough that the temporary's name fits wherever the target's does.
@@ -231,7 +233,7 @@ void SafeFile::Fail() {
 }
 
 void SafeFile::Note(int error, const char* otherwise) {
-  if (failure_.empty()) failure_ = error != 0 ? std::strerror(error) : otherwise;
+  if (failure_.empty()) failure_ = error != 0 ? ErrorText(error, Charset::Utf8) : Translate(otherwise, Charset::Utf8);
 }
 
 bool SafeFile::Commit() {
