@@ -8,7 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/PolledRow.h"
 #include "platform/Services.h"
 #include "smoothing/SmoothedAttribute.h"
 
@@ -258,7 +257,7 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
     filter.Pass();
     for (std::size_t r = 1; r <= filter.RowCount(); ++r) {
       row.y = static_cast<std::int16_t>(smoothing.yFirst - 1 + static_cast<int>(r));
-      if (!WriteRowPolling(services, row, filter.Written(r)).Empty()) EndProgram();
+      if (!services.display.WriteRowPolling(services.keyboard, row, filter.Written(r)).Empty()) EndProgram();
     }
   }
 }
