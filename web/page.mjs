@@ -288,8 +288,8 @@ const SWITCHES = {
   "fire:0": ["Ugnis išjungta", "Fire off"],
   "smoke:1": ["Dūmai įjungti", "Smoke on"],
   "smoke:0": ["Dūmai išjungti", "Smoke off"],
-  "colours-stay:1": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
-  "colours-stay:0": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
+  "colours-stay:1": ["Spalvos nesikeičia: z nieko nedaro", "The colours stay: z does nothing"],
+  "colours-stay:0": ["Spalvos nesikeičia: z nieko nedaro", "The colours stay: z does nothing"],
 };
 
 function showState(state) {

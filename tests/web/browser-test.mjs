@@ -331,8 +331,12 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   const afterZ = await pagePixels(page, "canvas");
   // The live region says what z did.
   const told = (await spoken(page)).status;
-  const expectedNews = testCase.fireWorks ? "Fire on" : "so z does nothing";
+  const expectedNews = testCase.fireWorks ? "Fire on" : "z does nothing";
   if (!told.includes(expectedNews)) failures.push(`${label}: after z the live region says "${told}"`);
+  // The longest news of the eruption still leaves the words beside the picture short.
+  if (testCase.words && (await statusLines(page)) > 4) {
+    failures.push(`${label}: after z the words beside the picture take ${await statusLines(page)} lines`);
+  }
   const palette = testCase.fireWorks ? FIRE : CALM;
   for (const attribute of [2, 3, 4]) {
     const share = shareInColour(afterZ, dump, attribute, palette[attribute]);
