@@ -132,7 +132,7 @@ class Display {
   // A batch without polls.
   template <typename Write, typename OneByOne>
   [[gnu::always_inline]] void Batch(std::uint64_t units, Write&& write, OneByOne&& oneByOne) {
-    if (activity_.QuietFor(units)) {
+    if (activity_.QuietFor(units)) [[likely]] {
       write();
       activity_.NoteQuietWork(units);
     } else {
