@@ -21,7 +21,8 @@
 // since the last present is sent to the window system: an eruption changes a small area,
 // and sending the whole screen 30 times a second would cost the display server far more
 // than the program. Where the platform has no plain window surface (Wayland, the
-// console) SDL shows the surface through its own GL texture, a whole frame each time.
+// console) the picture goes through a texture at the output's full resolution, a whole
+// frame each time (platform/linux/WindowOutput.h).
 //
 // In an existing X window (a screen-saver daemon's, or the root window) the picture
 // follows that window's size, reads no keys and no mouse, never changes the window's
@@ -32,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -40,8 +42,10 @@
 #include "platform/ScreenFit.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/linux/PictureLayout.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
+#include "platform/linux/WindowOutput.h"
 #include "platform/pacing/Pacing.h"
 
 class WindowBackend : public Backend {
@@ -111,6 +115,7 @@ class WindowBackend : public Backend {
   bool foreign_ = false;  // the window belongs to someone else
   bool clearOnClose_ = false;
   EventWait eventWait_;
+  std::optional<WindowOutput> output_;
   // Where the window's surface is not 32-bit ARGB, the picture is drawn here and
   // converted into it.
   SDL_Surface* canvas_ = nullptr;
@@ -129,8 +134,10 @@ class WindowBackend : public Backend {
   std::uint64_t presentedWork_ = NEVER_AGAIN;
   Palette presentedPalette_{};
   PixelGrid presentedPixels_{};
-  ScreenFit fit_{};
-  std::optional<PictureScaler> scaler_;
+  std::optional<PictureLayout> layout_;
+  // What each picture of the layout must redraw, kept to spare an allocation a frame.
+  std::vector<TargetArea> changedParts_;
+  std::vector<SDL_Rect> changedRects_;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   bool resized_ = true;  // the surface must be fitted and drawn anew
@@ -146,7 +153,7 @@ class WindowBackend : public Backend {
   // The reading the landscape was seeded with: the last one before the painting began.
   std::optional<float> readingInUse_;
   std::optional<Question> waiting_;  // the question the title explains
-  double savedNoteUntil_ = -1;  // the title says "saved" until then
+  double savedNoteUntil_ = -1;       // the title says "saved" until then
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;
