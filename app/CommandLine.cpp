@@ -14,7 +14,7 @@ struct Parsed {
 };
 
 using Value = OptionRule::Value;
-constexpr std::array<OptionRule, 9> OPTIONS{{
+constexpr std::array<OptionRule, 11> OPTIONS{{
     {"help", Value::None, false},
     {"version", Value::None, false},
     {"window", Value::None, false},
@@ -24,6 +24,9 @@ constexpr std::array<OptionRule, 9> OPTIONS{{
     {"colours", Value::Next, false},
     {"scale", Value::Next, false},
     {"clock", Value::Next, false},
+    {"captions", Value::Next, false},
+    // A screen-saver daemon adds -fps to a hack's command line when asked to show the rate.
+    {"fps", Value::None, true},
 }};
 
 std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
@@ -80,6 +83,13 @@ std::optional<std::string> Take(Parsed& parsed, std::string_view name, std::stri
     options.scaleMode = *mode;
   } else if (name == "clock") {
     return TakeClockReading(options, value);
+  } else if (name == "captions") {
+    std::optional<bool> shown;
+    auto fault = Choice("captions", value, "yes", "no", shown);
+    if (shown) options.captions = *shown;
+    return fault;
+  } else if (name == "fps") {
+    options.cyclesPerSecond = true;
   }
   return std::nullopt;
 }
@@ -154,9 +164,15 @@ std::string UsageText(std::string_view programName) {
       "  --colours=yes|no    answer the second question: may z switch the fire\n"
       "  --scale=whole|fill  always a whole factor (crisp, maybe smaller), or always\n"
       "                        filling the screen's height or width; by default a\n"
-      "                        whole factor where it fills 85 % of the screen\n"
+      "                        whole factor where it fills 85 % of the screen's\n"
+      "                        height or width\n"
       "  --clock S           paint the landscape of clock reading S (seconds since\n"
       "                        midnight, 0 <= S < 86400) instead of the time now\n"
+      "  --captions=yes|no   words beside the picture: the questions in English, the\n"
+      "                        keys, F12's note and F1's list of keys (yes by default;\n"
+      "                        never in a screen saver's window)\n"
+      "  --fps, -fps         show the eruption's cycles a second beside the picture,\n"
+      "                        also in a screen saver's window\n"
       "  --help              show this help and exit\n"
       "  --version           show the version and exit\n"
       "\n"
@@ -167,7 +183,10 @@ std::string UsageText(std::string_view programName) {
       "\n"
       "Each landscape comes from the clock reading when the painting starts, which\n"
       "the window's title shows: to see one again, give that reading with --clock,\n"
-      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder.\n"
+      "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder:\n"
+      "XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else of the environment, else\n"
+      "~/Pictures.\n"
+      "F1 shows every key and what it does.\n"
       "\n"
       "Exit status: 0 when the picture ends, 1 when it cannot be shown,\n"
       "2 for a mistake on the command line.\n";

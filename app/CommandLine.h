@@ -20,6 +20,8 @@
 struct LaunchOptions : RunOptions {
   bool showHelp = false;
   bool showVersion = false;
+  bool captions = true;          // --captions=no turns the words beside the picture off
+  bool cyclesPerSecond = false;  // --fps
 };
 
 // `saverWindow` is the value of XSCREENSAVER_WINDOW, or null when it is not set.

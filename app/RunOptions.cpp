@@ -4,16 +4,6 @@
 #include <cstring>
 
 #include "platform/Clock.h"
-#include "platform/KeyCodes.h"
-
-namespace {
-
-std::string HexEscape(unsigned char byte) {
-  constexpr char DIGITS[] = "0123456789abcdef";
-  return {'\\', 'x', DIGITS[byte >> 4], DIGITS[byte & 0xF]};
-}
-
-}  // namespace
 
 StartSettings StartFor(const RunOptions& run) {
   StartSettings start{run.softMoon, run.coloursMayChange, false};
@@ -23,29 +13,6 @@ StartSettings StartFor(const RunOptions& run) {
     start.fireAndSmokeAtStart = true;
   }
   return start;
-}
-
-std::string ShownArgument(std::string_view argument) {
-  std::string shown;
-  while (!argument.empty()) {
-    const std::string_view rest = argument;
-    const char32_t code = TakeCodePoint(argument);
-    const std::string_view taken = rest.substr(0, rest.size() - argument.size());
-    if (code == '\n') {
-      shown += "\\n";
-    } else if (code == '\t') {
-      shown += "\\t";
-    } else if (code == '\r') {
-      shown += "\\r";
-    } else if (code == '\\') {
-      shown += "\\\\";
-    } else if (code == NOT_A_CODE_POINT || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-      for (const char byte : taken) shown += HexEscape(static_cast<unsigned char>(byte));
-    } else {
-      shown += taken;
-    }
-  }
-  return shown;
 }
 
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {

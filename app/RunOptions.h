@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/KeyCodes.h"
 #include "platform/Placement.h"
 #include "platform/ScreenFit.h"
 
@@ -37,13 +38,8 @@ struct RunOptions {
 // saver, with nobody to ask) the default answers, and the eruption at its liveliest.
 StartSettings StartFor(const RunOptions& run);
 
-// An argument as it may be echoed in a one-line message: control characters (C0, DEL,
-// C1) and bytes that are not UTF-8 become escapes (\n, \t, \r, \\, \xHH), so that no
-// argument can break the line or drive the terminal.
-std::string ShownArgument(std::string_view argument);
-
 // The message for an option's unusable value: "bad OPTION 'VALUE': expected EXPECTED",
-// the value shown as ShownArgument shows it.
+// the value shown as ShownArgument (platform/KeyCodes.h) shows it.
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected);
 
 // --clock S: the value, or the message naming what is wrong with it.

@@ -25,7 +25,7 @@ int Main(const std::vector<std::string>& arguments) {
   if (options.showHelp) return PrintOrFail("ugnikalnis", UsageText("ugnikalnis"), "help");
   if (options.showVersion) return PrintOrFail("ugnikalnis", "ugnikalnis " UGNIKALNIS_VERSION "\n", "version");
 
-  WindowBackend window(options.scaleMode, options.clock);
+  WindowBackend window(options.scaleMode, options.clock, {options.captions, options.cyclesPerSecond});
   if (const auto failure = window.Open(options.placement, options.windowId)) {
     std::fprintf(stderr, "ugnikalnis: %s\n", failure->c_str());
     return NO_DISPLAY;

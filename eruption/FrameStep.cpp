@@ -80,7 +80,7 @@ class Frames {
     ++framesStepped_;
   }
 
-  // Hands the working values back, after the last frame or when a frame is cut short.
+  // Hands the working values back after the last frame.
   void Keep(Services& services) const {
     services.random = random_;
     state_.ringSlot = ringSlot_;
@@ -110,17 +110,13 @@ class Frames {
   std::uint64_t framesStepped_;
 };
 
-// Runs `body` on the frames' locals and hands them back however it ends.
+// Runs `body` on the frames' locals and hands them back. A frame that throws ends the
+// program, so nothing reads them after one and they are handed back only when done.
 template <typename Body>
 [[gnu::always_inline]] inline void WithFrames(Services& services, EruptionState& state,
                                               const EruptionSettings& settings, Body&& body) {
   Frames frames(services, state, settings);
-  try {
-    body(frames);
-  } catch (...) {
-    frames.Keep(services);
-    throw;
-  }
+  body(frames);
   frames.Keep(services);
 }
 

@@ -14,9 +14,9 @@
 //   - A quiet run stands for many of those at once where nothing can happen between them:
 //     the backend is not due for a call (QuietFor) and every poll finds no key, each after
 //     some work. NoteQuietWork and NoteEmptyPollsBetweenWork leave the state exactly as
-//     the single notes in turn would. Only the platform makes quiet runs: the display's
-//     batches of pixels and the smoothing's polled rows (PolledRow.h); the picture never
-//     counts its own work.
+//     the single notes in turn would. Only Display makes quiet runs, in one place (its
+//     batches of pixels and its polled rows, Display.h); the picture never counts its own
+//     work.
 // The fast paths (NoteWork, NoteEmptyPoll) are inline: painting and the eruption's key
 // polls call them millions of times.
 #include <cstdint>

@@ -3,8 +3,8 @@
 // screen is shown and paced. The window backend realises it with SDL2, the page with the
 // browser, the headless one in memory for tests and tools; the picture code never sees
 // any of them, only the services. It holds only what a shown screen needs: a scripted
-// run's keys at exact polls go through the key queue's PollScript (Keyboard.h), which the
-// headless backend realises. Any hook may throw BreakSignal when the user asks to break.
+// run's keys at exact polls are handed to the key queue (Keyboard.h) as data, and the
+// queue types them itself. Any hook may throw BreakSignal when the user asks to break.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -27,6 +27,11 @@ struct StepPlan {
 
 // The two questions at the start, asked on the screen in the program's own language.
 enum class Question { RealMoon, ColoursMayChange };
+
+// What the eruption's key read did, as the key handling knows it: the fire (and its
+// palette) or the smoke switched, a fire key that leaves the colours as they are (the
+// second answer was no), or the credit line shown.
+enum class KeyEffect { FireSwitched, ColoursStay, SmokeSwitched, CreditShown };
 
 inline constexpr std::uint64_t NEVER_AGAIN = std::numeric_limits<std::uint64_t>::max();
 
@@ -67,4 +72,9 @@ class Backend {
   virtual void EruptionReady() {}
   virtual void BeforeCycleKeyRead(std::uint64_t /*cycle*/) {}
   virtual void AfterCycleKeyRead(std::uint64_t /*cycle*/) {}
+
+  // The key just read in the eruption did `effect`; `fireOn` and `smokeOn` are the
+  // switches as it left them. A backend that tells in words what the picture shows says
+  // so; nothing is called for a key that does nothing.
+  virtual void EruptionKeyActed(KeyEffect /*effect*/, bool /*fireOn*/, bool /*smokeOn*/) {}
 };

@@ -1,249 +1,145 @@
 #pragma once
-// The screen every part of the picture draws on: 640 x 480 attributes, a palette of 16
-// six-bit colours shown live, and 80 x 30 text cells of 8 x 16 pixels painted into the
-// same pixels. The screen is the only store of the picture: smoothing reads it back and
-// the stars test it. Argument errors end the program through RaiseFatalError.
-#include <algorithm>
-#include <array>
-#include <cmath>
+// The screen as the picture draws on it: every drawing operation goes to the plain screen
+// (PlainScreen.h) and is counted as one unit of work in the services' Activity, which
+// paces the backend by it. This is the one place where work and key polls are counted for pacing,
+// and so the one place that may write a batch of operations at once: where the backend is
+// not due before the batch's last operation and, for a row polled between its writes, no
+// key can come for any of its polls, the batch goes to the screen in one go and is
+// counted in one step, leaving the services exactly as the operations one by one would.
+// Otherwise its operations are made one by one. A batch cut short by a failure leaves its
+// work uncounted: the program ends after any failure.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "platform/Activity.h"
-#include "platform/ProgramEnd.h"
+#include "platform/Keyboard.h"
+#include "platform/PlainScreen.h"
 
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 480;
-inline constexpr int TEXT_COLUMNS = 80;
-inline constexpr int TEXT_ROWS = 30;
-inline constexpr int CELL_WIDTH = 8;
-inline constexpr int CELL_HEIGHT = 16;
-inline constexpr int PALETTE_SIZE = 16;
+enum class KeyPollPoint { BEFORE_WRITE, AFTER_WRITE };
 
-using ColourIndex = std::int16_t;   // a palette attribute 0..15
-using PaletteValue = std::int32_t;  // 65536 * blue + 256 * green + red, each 0..63
-
-struct PaletteEntry {
-  std::uint8_t red, green, blue;  // 0..63
-  friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+// A row of values written with one key poll each, the way the painting's smoothing writes
+// them: a key seen by any poll ends the row there, with exactly the writes made before that
+// poll on the screen.
+struct PolledRow {
+  int x;           // the first value's column; in 32 bits so that the last cannot wrap round
+  std::int16_t y;  // the row
+  int step;        // columns from one value to the next
+  bool pairs;      // each value is also written to the pixel right of its own
+  KeyPollPoint poll;
 };
-using Palette = std::array<PaletteEntry, PALETTE_SIZE>;
-using PixelGrid = std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;  // row-major
-
-inline constexpr Palette DEFAULT_PALETTE = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-}};
-
-// A six-bit palette component as an eight-bit one: v * 255 / 63, rounded.
-inline std::uint8_t EightBitComponent(std::uint8_t sixBit) {
-  return static_cast<std::uint8_t>((sixBit * 255 + 31) / 63);
-}
-
-// A single coordinate as the screen sees it: rounded half-to-even to a 32-bit integer
-// whose low 16 bits, read as signed, are the pixel coordinate. Beyond 32 bits (or NaN)
-// it is an Overflow of the operation `where`. Inline: every dot rounds four of them.
-inline std::int16_t ScreenCoordinate(float value, const char* where) {
-  // Every float from -2^31 up to the largest float below 2^31 rounds into 32 bits.
-  if (!(value >= -2147483648.0f && value < 2147483648.0f)) RaiseFatalError(OVERFLOW_MESSAGE, where);
-  // lrint rounds in the current mode, ties to even; without errno it is one instruction.
-  const auto rounded = static_cast<std::int32_t>(std::lrint(value));
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded & 0xFFFF));
-}
-
-// A pixel position already rounded by ScreenCoordinate.
-struct ScreenPoint {
-  std::int16_t x, y;
-};
-
-// The attribute a colour argument draws: its low 8 bits, anything above 15 as 15.
-inline std::uint8_t DrawnAttribute(std::int16_t colour) {
-  const auto low = static_cast<std::uint8_t>(colour & 0xFF);
-  return low > 15 ? 15 : low;
-}
-
-inline bool OnScreen(int x, int y) {
-  return static_cast<unsigned>(x) < static_cast<unsigned>(SCREEN_WIDTH) &&
-         static_cast<unsigned>(y) < static_cast<unsigned>(SCREEN_HEIGHT);
-}
 
 class Display {
  public:
-  // Every drawing operation notes one unit of work in `activity` (see Activity.h).
   explicit Display(Activity& activity) : activity_(activity) {}
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
-  void SetGraphicsMode();  // all pixels 0, default palette, cursor (1, 1), text colour 15
-  void ClearScreen();      // all pixels 0, cursor (1, 1); palette and text colour kept
-  void SetTextCursor(std::int16_t row, std::int16_t column);  // 1..30, 1..80
-  void SetTextColour(ColourIndex colour);                      // 0..15
-  // Paints whole cells at the cursor, then moves it to column 1 of the next row.
-  void PrintLine(std::string_view text);
-  // −1 leaves the entry as it is; other values may only use bits 0..5, 8..13, 16..21.
-  void SetPaletteEntry(ColourIndex attribute, PaletteValue colour);
-
+  // The operations as the plain screen describes them (PlainScreen.h), each one unit of
+  // work but for the text cursor's and colour's settings and the reads.
+  void SetGraphicsMode() { Counted([&] { screen_.SetGraphicsMode(); }); }
+  void ClearScreen() { Counted([&] { screen_.ClearScreen(); }); }
+  void SetTextCursor(std::int16_t row, std::int16_t column) { screen_.SetTextCursor(row, column); }
+  void SetTextColour(ColourIndex colour) { screen_.SetTextColour(colour); }
+  void PrintLine(std::string_view text) { Counted([&] { screen_.PrintLine(text); }); }
+  void SetPaletteEntry(ColourIndex attribute, PaletteValue colour) {
+    Counted([&] { screen_.SetPaletteEntry(attribute, colour); });
+  }
   void SetPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
-    if (OnScreen(x, y)) pixels_[Index(x, y)] = DrawnAttribute(colour);
-    NoteWork();
+    Counted([&] { screen_.SetPixel(x, y, colour); });
   }
-  void SetPixel(float x, float y, std::int16_t colour) {
-    SetPixel(ScreenCoordinate(x, "SetPixel"), ScreenCoordinate(y, "SetPixel"), colour);
+  void SetPixel(float x, float y, std::int16_t colour) { Counted([&] { screen_.SetPixel(x, y, colour); }); }
+  std::int16_t GetPixel(std::int16_t x, std::int16_t y) const { return screen_.GetPixel(x, y); }
+  std::int16_t GetPixel(float x, float y) const { return screen_.GetPixel(x, y); }
+  void DrawLine(float x1, float y1, float x2, float y2, std::int16_t colour) {
+    Counted([&] { screen_.DrawLine(x1, y1, x2, y2, colour); });
   }
-  // Batches of SetPixel, one drawing operation per pixel and the same as making them one by
-  // one. When the backend is not due during a batch its pixels are written without noting
-  // each one and the batch is noted at once after them: the work count then stays out of
-  // the loop instead of going through memory with every byte written.
-  //
-  // A pixel as SetPixel(float, float, colour) takes it, its coordinates still to be rounded.
-  struct PixelAt {
-    float x, y;
-    std::int16_t colour;
-  };
-  // SetPixel for COUNT pixels in turn, the i-th given by pixelAt(i): a fixed count, and each
-  // pixel worked out just before it is written, so that it goes to the screen from the
-  // registers it was worked out in.
+  void FillBox(float x1, float y1, float x2, float y2, std::int16_t colour) {
+    Counted([&] { screen_.FillBox(x1, y1, x2, y2, colour); });
+  }
+  void FillBox(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
+    Counted([&] { screen_.FillBox(corner, farCorner, colour); });
+  }
+  void DrawCircle(float centreX, float centreY, float radius, std::int16_t colour) {
+    Counted([&] { screen_.DrawCircle(centreX, centreY, radius, colour); });
+  }
+  void DrawCircle(ScreenPoint centre, std::int16_t radius, std::int16_t colour) {
+    Counted([&] { screen_.DrawCircle(centre, radius, colour); });
+  }
+
+  // Batches: one unit of work per pixel (per shape for the box and its circle), the same
+  // as their operations one by one.
+  using PixelAt = PlainScreen::PixelAt;
   template <std::size_t COUNT, typename PixelAtIndex>
   void SetPixels(PixelAtIndex&& pixelAt) {
-    if (!activity_.QuietFor(COUNT)) {
-      for (std::size_t i = 0; i < COUNT; ++i) {
-        const PixelAt pixel = pixelAt(i);
-        SetPixel(pixel.x, pixel.y, pixel.colour);
-      }
-      return;
-    }
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < COUNT; ++i) {
-      const PixelAt pixel = pixelAt(i);
-      Plot(ScreenCoordinate(pixel.x, "SetPixel"), ScreenCoordinate(pixel.y, "SetPixel"), DrawnAttribute(pixel.colour));
-    }
-    activity_.NoteQuietWork(COUNT);
+    Batch(COUNT, [&] { screen_.SetPixels<COUNT>(pixelAt); },
+          [&] {
+            for (std::size_t i = 0; i < COUNT; ++i) {
+              const PixelAt pixel = pixelAt(i);
+              SetPixel(pixel.x, pixel.y, pixel.colour);
+            }
+          });
   }
-  // SetPixel at (x, y), (x, y + 1), ... with the colours in turn.
   void SetPixelsDownColumn(std::int16_t x, std::int16_t y, std::span<const std::int16_t> colours) {
-    if (!activity_.QuietFor(colours.size())) {
-      for (const std::int16_t colour : colours) SetPixel(x, y++, colour);
-      return;
-    }
-    for (const std::int16_t colour : colours) Plot(x, y++, DrawnAttribute(colour));
-    activity_.NoteQuietWork(colours.size());
+    Batch(colours.size(), [&] { screen_.SetPixelsDownColumn(x, y, colours); },
+          [&] {
+            for (const std::int16_t colour : colours) SetPixel(x, y++, colour);
+          });
   }
-  // SetPixel at x, x + step, ... of row y with the colours in turn, each also at the pixel
-  // to its right when `pairs`: one drawing operation per pixel. When the backend is due
-  // during them they are set one by one; otherwise all at once, which is the same.
   void SetPixelsAlongRow(int x, std::int16_t y, int step, std::span<const std::int16_t> colours, bool pairs);
-  // The pixel's attribute 0..15, or −1 off the screen.
-  std::int16_t GetPixel(std::int16_t x, std::int16_t y) const {
-    return OnScreen(x, y) ? pixels_[Index(x, y)] : -1;
-  }
-  std::int16_t GetPixel(float x, float y) const {
-    return GetPixel(ScreenCoordinate(x, "GetPixel"), ScreenCoordinate(y, "GetPixel"));
-  }
-
-  // Colour −1 means the text colour in these three.
-  void DrawLine(float x1, float y1, float x2, float y2, std::int16_t colour);
-  void FillBox(float x1, float y1, float x2, float y2, std::int16_t colour);
-  void DrawCircle(float centreX, float centreY, float radius, std::int16_t colour);
-
-  // FillBox and DrawCircle for corners and centres already rounded, each one drawing
-  // operation exactly like the float forms (which end in them). The eruption draws two
-  // small shapes a frame, nearly always wholly on the screen: those are written directly
-  // after one test, and only shapes that cross an edge go through the clipped drawing.
-  void FillBox(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
-    const std::uint8_t attribute = ShapeAttribute(colour);
-    const int left = std::min(corner.x, farCorner.x);
-    const int right = std::max(corner.x, farCorner.x);
-    const int top = std::min(corner.y, farCorner.y);
-    const int bottom = std::max(corner.y, farCorner.y);
-    constexpr int NARROW = 3;
-    if (right - left < NARROW && OnScreen(left, top) && OnScreen(right, bottom)) {
-      // Written one by one, the width chosen once for all rows: a call to fill three bytes
-      // costs more than the bytes.
-      const int first = Index(left, top);
-      const int last = Index(left, bottom);
-      switch (right - left) {
-        case 2:
-          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = attribute;
-          break;
-        case 1:
-          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = pixels_[i + 1] = attribute;
-          break;
-        default:
-          for (int i = first; i <= last; i += SCREEN_WIDTH) pixels_[i] = attribute;
-      }
-    } else {
-      FillClippedBox(left, top, right, bottom, attribute);
-    }
-    NoteWork();
-  }
-  // Colour −1 is the text colour; below that it is an Illegal function call.
-  void DrawCircle(ScreenPoint centre, std::int16_t radius, std::int16_t colour) {
-    if (colour < -1) RaiseFatalError(ILLEGAL_FUNCTION_CALL, "DrawCircle");
-    const std::uint8_t attribute = ShapeAttribute(colour);
-    // The circle of radius 1 is the four pixels beside the centre.
-    if (radius == 1 && OnScreen(centre.x - 1, centre.y - 1) && OnScreen(centre.x + 1, centre.y + 1)) {
-      const int middle = Index(centre.x, centre.y);
-      pixels_[middle - SCREEN_WIDTH] = attribute;
-      pixels_[middle - 1] = attribute;
-      pixels_[middle + 1] = attribute;
-      pixels_[middle + SCREEN_WIDTH] = attribute;
-    } else {
-      TraceCircle(centre.x, centre.y, radius, attribute);
-    }
-    NoteWork();
-  }
-  // FillBox(corner, farCorner, colour) and then DrawCircle(corner, 1, colour): two drawing
-  // operations, exactly as those two calls. The eruption draws two such dots a frame.
-  // Where the box is the 3 x 3 one from its corner and all of both shapes lies on the
-  // screen, one test covers them and the pixels are written directly.
   [[gnu::always_inline]] void FillBoxThenCircle(ScreenPoint corner, ScreenPoint farCorner, std::int16_t colour) {
-    if (colour >= -1 && farCorner.x - corner.x == 2 && farCorner.y - corner.y == 2 &&
-        static_cast<unsigned>(corner.x - 1) < static_cast<unsigned>(SCREEN_WIDTH - 3) &&
-        static_cast<unsigned>(corner.y - 1) < static_cast<unsigned>(SCREEN_HEIGHT - 3)) {
-      const std::uint8_t attribute = ShapeAttribute(colour);
-      // Addressed from the corner's pixel: indices would each be widened to 64 bits anew.
-      std::uint8_t* const centre = pixels_.data() + Index(corner.x, corner.y);
-      for (std::uint8_t* row = centre; row <= centre + 2 * SCREEN_WIDTH; row += SCREEN_WIDTH) {
-        row[0] = row[1] = row[2] = attribute;
-      }
-      NoteWork();
-      // The circle's pixels right of and below the centre lie in the box, already painted.
-      centre[-SCREEN_WIDTH] = attribute;
-      centre[-1] = attribute;
-      NoteWork();
-    } else {
-      FillBox(corner, farCorner, colour);
-      DrawCircle(corner, 1, colour);
-    }
+    Batch(2, [&] { screen_.FillBoxThenCircle(corner, farCorner, colour); },
+          [&] {
+            FillBox(corner, farCorner, colour);
+            DrawCircle(corner, 1, colour);
+          });
   }
+  // Writes the row's values at x, x + step, ... one SetPixel each (two with pairs), and
+  // polls `keyboard` once per value. Returns the first key a poll finds, or an empty key.
+  KeyString WriteRowPolling(Keyboard& keyboard, const PolledRow& row, std::span<const std::int16_t> values);
 
-  const PixelGrid& Pixels() const { return pixels_; }
-  const Palette& CurrentPalette() const { return palette_; }
-  std::int16_t TextRow() const { return textRow_; }
-  std::int16_t TextColumn() const { return textColumn_; }
-  ColourIndex TextColour() const { return textColour_; }
+  const PlainScreen& Plain() const { return screen_; }
+  const PixelGrid& Pixels() const { return screen_.Pixels(); }
+  const Palette& CurrentPalette() const { return screen_.CurrentPalette(); }
+  std::int16_t TextRow() const { return screen_.TextRow(); }
+  std::int16_t TextColumn() const { return screen_.TextColumn(); }
+  ColourIndex TextColour() const { return screen_.TextColour(); }
   // How many drawing operations have run: backends present when it moves.
   std::uint64_t Work() const { return activity_.Work(); }
 
  private:
-  static int Index(int x, int y) { return y * SCREEN_WIDTH + x; }
-  void Plot(int x, int y, std::uint8_t attribute) {
-    if (OnScreen(x, y)) pixels_[Index(x, y)] = attribute;
+  template <typename Operation>
+  [[gnu::always_inline]] void Counted(Operation&& operation) {
+    operation();
+    activity_.NoteWork();
   }
-  std::uint8_t ShapeAttribute(std::int16_t colour) const {
-    return colour == -1 ? DrawnAttribute(textColour_) : DrawnAttribute(colour);
+
+  // The one test for a batch of `units` operations: when nothing can happen between them
+  // they are written at once by `write` and counted in one step, which keeps the work
+  // count out of the loop instead of going through memory with every byte written;
+  // otherwise `oneByOne` makes them. A batch with key polls between its writes is written
+  // at once only when `pollsFindNoKey()` also holds, which takes them as made.
+  template <typename Write, typename OneByOne, typename PollsFindNoKey>
+  [[gnu::always_inline]] auto Batch(std::uint64_t units, Write&& write, OneByOne&& oneByOne,
+                                    PollsFindNoKey&& pollsFindNoKey) -> decltype(oneByOne()) {
+    if (activity_.QuietFor(units) && pollsFindNoKey()) {
+      write();
+      activity_.NoteQuietWork(units);
+      return decltype(oneByOne())();
+    }
+    return oneByOne();
   }
-  void FillClippedBox(int left, int top, int right, int bottom, std::uint8_t attribute);
-  void TraceCircle(int cx, int cy, int radius, std::uint8_t attribute);
-  void PaintCell(std::uint8_t character);
-  void NextTextRow();
-  void NoteWork() { activity_.NoteWork(); }
+  // A batch without polls.
+  template <typename Write, typename OneByOne>
+  [[gnu::always_inline]] void Batch(std::uint64_t units, Write&& write, OneByOne&& oneByOne) {
+    if (activity_.QuietFor(units)) [[likely]] {
+      write();
+      activity_.NoteQuietWork(units);
+    } else {
+      oneByOne();
+    }
+  }
 
   Activity& activity_;
-  PixelGrid pixels_{};
-  Palette palette_ = DEFAULT_PALETTE;
-  std::int16_t textRow_ = 1;
-  std::int16_t textColumn_ = 1;
-  ColourIndex textColour_ = 15;
+  PlainScreen screen_;
 };

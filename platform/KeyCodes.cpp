@@ -1,5 +1,7 @@
 #include "platform/KeyCodes.h"
 
+#include <string>
+
 namespace {
 
 // The smallest code point each length may carry: anything below has a shorter form, and
@@ -32,4 +34,36 @@ char32_t TakeCodePoint(std::string_view& text) {
   if (code < SMALLEST_OF_LENGTH[length] || code > LARGEST_CODE_POINT || IsSurrogate(code)) return malformed();
   text.remove_prefix(length);
   return code;
+}
+
+namespace {
+
+std::string HexEscape(unsigned char byte) {
+  constexpr char DIGITS[] = "0123456789abcdef";
+  return {'\\', 'x', DIGITS[byte >> 4], DIGITS[byte & 0xF]};
+}
+
+}  // namespace
+
+std::string ShownArgument(std::string_view argument) {
+  std::string shown;
+  while (!argument.empty()) {
+    const std::string_view rest = argument;
+    const char32_t code = TakeCodePoint(argument);
+    const std::string_view taken = rest.substr(0, rest.size() - argument.size());
+    if (code == '\n') {
+      shown += "\\n";
+    } else if (code == '\t') {
+      shown += "\\t";
+    } else if (code == '\r') {
+      shown += "\\r";
+    } else if (code == '\\') {
+      shown += "\\\\";
+    } else if (code == NOT_A_CODE_POINT || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      for (const char byte : taken) shown += HexEscape(static_cast<unsigned char>(byte));
+    } else {
+      shown += taken;
+    }
+  }
+  return shown;
 }

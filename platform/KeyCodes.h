@@ -2,6 +2,7 @@
 // The codes of keys as the program reads them, the same whichever screen they are typed
 // on (the window or the web page) and in the headless runner's key names.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Keys with a character code of their own.
@@ -44,3 +45,8 @@ inline std::uint8_t ControlCode(char32_t letter) {
 // a value above U+10FFFF) is taken alone and gives NOT_A_CODE_POINT, so that broken
 // text still advances; CharacterByte makes it the substitute byte.
 char32_t TakeCodePoint(std::string_view& text);
+
+// An argument as it may be echoed in a one-line message: control characters (C0, DEL,
+// C1) and bytes that are not UTF-8 become escapes (\n, \t, \r, \\, \xHH), so that no
+// argument can break the line or drive the terminal.
+std::string ShownArgument(std::string_view argument);

@@ -29,6 +29,18 @@ KeyString KeyQueue::PopKey() {
   return {2, {first, PopByte()}};
 }
 
+void KeyQueue::ScriptPolls(std::span<const KeyAtPoll> keys) {
+  polls_ = 0;
+  script_ = keys;
+  while (!script_.empty() && script_.front().poll == 0) script_ = script_.subspan(1);
+  nextKeyedPoll_ = script_.empty() ? NEVER_AGAIN : script_.front().poll;
+}
+
+void KeyQueue::TypeScriptedKeys() {
+  for (; !script_.empty() && script_.front().poll == polls_; script_ = script_.subspan(1)) Push(script_.front().key);
+  nextKeyedPoll_ = script_.empty() ? NEVER_AGAIN : script_.front().poll;
+}
+
 std::uint8_t Keyboard::WaitKey() {
   while (queue_.Empty()) backend_.IdleForKey();
   return queue_.PopByte();

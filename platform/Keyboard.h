@@ -3,9 +3,11 @@
 // typed (Esc 27, Enter 13); a key without one is two bytes, 0 then its key code.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/Activity.h"
+#include "platform/Backend.h"
 #include "platform/ProgramEnd.h"
 
 struct KeyString {
@@ -21,23 +23,19 @@ struct KeyString {
   friend bool operator==(const KeyString& a, const KeyString& b) { return a.View() == b.View(); }
 };
 
-class KeyQueue;
-
-// Where a scripted run types keys just before exact key polls. Only a backend without a
-// screen has one: a shown screen's keys arrive when it is paced or idles, never at a poll,
-// so without a script every poll between two backend calls finds what the queue held.
-class PollScript {
- public:
-  virtual ~PollScript() = default;
-  // Just before poll `poll`, the one last asked for: types the keys for it into `queue`
-  // and answers the next poll it has a key for (NEVER_AGAIN: none).
-  virtual std::uint64_t TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) = 0;
+// A key a scripted run types just before key poll `poll` (counted from 1). Only a backend
+// without a screen has such keys: a shown screen's keys arrive when it is paced or idles,
+// never at a poll, so without them every poll between two backend calls finds what the
+// queue held.
+struct KeyAtPoll {
+  std::uint64_t poll;
+  KeyString key;
 };
 
 // A bounded queue: keys beyond its capacity are dropped, so typing never blocks. It holds
 // CAPACITY keys whatever their length, so an arrow costs as much room as a letter. It also
-// counts the polls made of it, so that a script can type a key just before an exact one:
-// one compare per poll, and a run of polls known to be empty is counted in one step.
+// counts the polls made of it and types scripted keys just before exact ones itself: one
+// compare per poll, and a run of polls known to be empty is counted in one step.
 class KeyQueue {
  public:
   static constexpr int CAPACITY = 64;  // keys, each of one or two bytes
@@ -53,18 +51,17 @@ class KeyQueue {
     keys_ = 0;
   }
 
-  // Counts polls from 1 again from now on; `script` types its keys just before poll
-  // `firstKeyed` and the polls it names after it.
-  void ScriptPolls(PollScript& script, std::uint64_t firstKeyed) {
-    script_ = &script;
-    polls_ = 0;
-    nextKeyedPoll_ = firstKeyed;
-  }
+  // Counts polls from 1 again from now on and types each of `keys` (sorted by poll, and in
+  // the order given for one poll) just before its poll; keys for poll 0 are passed over.
+  // The keys stay where they are and must outlive the queue's use of them.
+  void ScriptPolls(std::span<const KeyAtPoll> keys);
   std::uint64_t PollsCounted() const { return polls_; }
+  // Whether a scripted key is still to be typed.
+  bool ScriptedKeysPending() const { return !script_.empty(); }
 
   // The keyboard's side: one poll is about to look at the queue.
   void BeforePoll() {
-    if (++polls_ == nextKeyedPoll_) nextKeyedPoll_ = script_->TypeKeysBefore(polls_, *this);
+    if (++polls_ == nextKeyedPoll_) TypeScriptedKeys();
   }
   // Whether `count` polls in a row, with nothing typed between them but by the script,
   // would all find the queue empty. When true they are counted as made.
@@ -84,7 +81,10 @@ class KeyQueue {
   int head_ = 0;
   int count_ = 0;  // bytes
   int keys_ = 0;
-  PollScript* script_ = nullptr;
+  // Types the scripted keys for the poll just counted, and finds the next keyed poll.
+  void TypeScriptedKeys();
+
+  std::span<const KeyAtPoll> script_;  // the scripted keys not typed yet
   std::uint64_t polls_ = 0;
   std::uint64_t nextKeyedPoll_ = NEVER_AGAIN;
 };
@@ -104,6 +104,8 @@ class Keyboard {
   }
   // Waits for a key and returns its first byte (0 for a key without a character).
   std::uint8_t WaitKey();
+  // Tells the backend what the eruption's key just read did (Backend.h).
+  void EruptionKeyActed(KeyEffect effect, bool fire, bool smoke) { backend_.EruptionKeyActed(effect, fire, smoke); }
 
   KeyQueue& Queue() { return queue_; }
 

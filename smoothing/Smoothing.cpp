@@ -8,7 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/PolledRow.h"
 #include "platform/Services.h"
 #include "smoothing/SmoothedAttribute.h"
 
@@ -192,36 +191,36 @@ class PassFilter {
         at += STEP;
       };
       if constexpr (ROWS == 2) {
-        std::uint8_t *q0 = lane(0), *q1 = lane(1);
-        std::size_t p0 = q0[-1], p1 = q1[-1];
-        std::size_t pp0 = twoBefore(0);
+        std::uint8_t *firstAt = lane(0), *secondAt = lane(1);
+        std::size_t firstLeft = firstAt[-1], secondLeft = secondAt[-1];
+        std::size_t firstTwoLeft = twoBefore(0);
 #pragma GCC unroll 2
         for (; j < plainTo; ++j) {
-          const std::size_t i0 = *firstSums + p0;
-          const std::size_t n0 = held[i0];
-          std::size_t i1 = 0;
+          const std::size_t firstSum = *firstSums + firstLeft;
+          const std::size_t firstValue = held[firstSum];
+          std::size_t secondSum = 0;
           if constexpr (STEP == 1) {
-            i1 = q1[fixedOffset] + pp0 + p0 + n0 + p1;
+            secondSum = secondAt[fixedOffset] + firstTwoLeft + firstLeft + firstValue + secondLeft;
           } else {
-            i1 = q1[fixedOffset] + pp0 + 2 * p0 + p1;
+            secondSum = secondAt[fixedOffset] + firstTwoLeft + 2 * firstLeft + secondLeft;
           }
-          const std::size_t n1 = held[i1];
-          put(q0, i0, n0);
-          put(q1, i1, n1);
+          const std::size_t secondValue = held[secondSum];
+          put(firstAt, firstSum, firstValue);
+          put(secondAt, secondSum, secondValue);
           firstSums += STEP;
-          pp0 = p0;
-          p0 = n0;
-          p1 = n1;
+          firstTwoLeft = firstLeft;
+          firstLeft = firstValue;
+          secondLeft = secondValue;
         }
       } else {
         static_assert(ROWS == 1);
-        std::uint8_t* q0 = lane(0);
-        std::size_t p0 = q0[-1];
+        std::uint8_t* at = lane(0);
+        std::size_t left = at[-1];
         for (; j < plainTo; ++j, firstSums += STEP) {
-          const std::size_t i0 = *firstSums + p0;
-          const std::size_t n0 = held[i0];
-          put(q0, i0, n0);
-          p0 = n0;
+          const std::size_t sum = *firstSums + left;
+          const std::size_t value = held[sum];
+          put(at, sum, value);
+          left = value;
         }
       }
     }
@@ -258,7 +257,7 @@ void SmoothRegion(Services& services, const SmoothingPasses& smoothing) {
     filter.Pass();
     for (std::size_t r = 1; r <= filter.RowCount(); ++r) {
       row.y = static_cast<std::int16_t>(smoothing.yFirst - 1 + static_cast<int>(r));
-      if (!WriteRowPolling(services, row, filter.Written(r)).Empty()) EndProgram();
+      if (!services.display.WriteRowPolling(services.keyboard, row, filter.Written(r)).Empty()) EndProgram();
     }
   }
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/Display.h"
-#include "platform/PolledRow.h"
 
 // One use of the filter: which pixels, how many passes, and how each value is written.
 struct SmoothingPasses {

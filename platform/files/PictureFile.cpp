@@ -70,19 +70,35 @@ bool WriteDump(const Display& display, const std::string& path, std::string* rea
 
 bool PngAvailable() { return true; }
 
-bool WritePng(const Display& display, const std::string& path, std::string* reason) {
+namespace {
+
+bool WritePngAs(const PixelGrid& pixels, const Palette& palette, SafeFile& file, std::string* reason) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
-  const DeviceColours colours = ToDeviceColours(display.CurrentPalette());
-  for (std::size_t i = 0; i < display.Pixels().size(); ++i) {
-    const DeviceColour colour = colours[display.Pixels()[i]];
+  const DeviceColours colours = ToDeviceColours(palette);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const DeviceColour colour = colours[pixels[i]];
     rgb[i * 3] = RedOf(colour);
     rgb[i * 3 + 1] = GreenOf(colour);
     rgb[i * 3 + 2] = BlueOf(colour);
   }
   std::vector<png_bytep> rows(SCREEN_HEIGHT);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) rows[y] = rgb.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH * 3;
-  SafeFile file(path);
   return Finish(file, file.Stream() && WriteRgbPng(file.Stream(), rows), reason);
+}
+
+}  // namespace
+
+bool WritePng(const Display& display, const std::string& path, std::string* reason) {
+  SafeFile file(path);
+  return WritePngAs(display.Pixels(), display.CurrentPalette(), file, reason);
+}
+
+bool WriteNewPng(const PixelGrid& pixels, const Palette& palette, const std::string& path, std::string& written,
+                 std::string* reason) {
+  SafeFile file(path, SafeFile::Naming::FreeName);
+  const bool done = WritePngAs(pixels, palette, file, reason);
+  written = file.Path();
+  return done;
 }
 
 #else
@@ -90,6 +106,13 @@ bool WritePng(const Display& display, const std::string& path, std::string* reas
 bool PngAvailable() { return false; }
 
 bool WritePng(const Display& /*display*/, const std::string& /*path*/, std::string* reason) {
+  if (reason) *reason = "this build writes no PNG";
+  return false;
+}
+
+bool WriteNewPng(const PixelGrid& /*pixels*/, const Palette& /*palette*/, const std::string& path,
+                 std::string& written, std::string* reason) {
+  written = path;
   if (reason) *reason = "this build writes no PNG";
   return false;
 }

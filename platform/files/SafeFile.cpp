@@ -76,6 +76,19 @@ void Release(int slot) {
   if (slot >= 0) namedTemporaries[static_cast<std::size_t>(slot)].inUse.store(false);
 }
 
+// NAME-COPY.EXT beside NAME.EXT: the number goes before the extension, so that the copy
+// still opens as what it is.
+std::string CopyName(const std::string& path, unsigned copy) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(copy) + path.substr(dot);
+}
+
+// More copies of one name than anyone keeps: past them something else is wrong.
+constexpr unsigned MOST_COPIES = 10000;
+
 int SyncData(int descriptor) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   return fdatasync(descriptor);
@@ -86,13 +99,19 @@ int SyncData(int descriptor) {
 
 }  // namespace
 
-SafeFile::SafeFile(std::string path) : path_(std::move(path)) {
+SafeFile::SafeFile(std::string path, Naming naming, Temporary temporary)
+    : path_(std::move(path)), naming_(naming) {
   struct stat existing {};
-  const bool exists = stat(path_.c_str(), &existing) == 0;
+  // A free name is never an existing file's, so what is there now does not matter.
+  const bool exists = naming_ == Naming::Replace && stat(path_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "wb");
     if (!stream_) Note(errno, "cannot open it");
+    return;
+  }
+  if (exists && access(path_.c_str(), W_OK) != 0) {
+    Note(errno, "it may not be written");
     return;
   }
   // The result gets the permissions of the file it replaces, or those any newly created
@@ -104,7 +123,7 @@ SafeFile::SafeFile(std::string path) : path_(std::move(path)) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  int descriptor = OpenUnnamed(mode);
+  int descriptor = temporary == Temporary::UnnamedWherePossible ? OpenUnnamed(mode) : -1;
   if (descriptor >= 0) {
     unnamed_ = true;
   } else {
@@ -145,17 +164,50 @@ int SafeFile::OpenUnnamed(mode_t mode) const {
 #endif
 }
 
-bool SafeFile::NameUnnamed() {
+bool SafeFile::LinkUnnamed(const std::string& name) const {
   const std::string link = "/proc/self/fd/" + std::to_string(fileno(stream_));
+  return linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool SafeFile::NameUnnamed() {
   const std::string prefix = DirectoryOf(path_) + TEMPORARY_PREFIX;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    if (linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamed(name)) {
       temporaryPath_ = name;
       return true;
     }
     if (errno != EEXIST) return false;
   }
+  return false;
+}
+
+bool SafeFile::ClaimName(const std::string& name) {
+  // A link fails where the name exists, whoever made it a moment ago.
+  if (unnamed_) return LinkUnnamed(name);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    temporaryPath_.clear();
+    return true;
+  }
+  // A file system that cannot rename without replacing can still link.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  if (link(temporaryPath_.c_str(), name.c_str()) != 0) return false;
+  return true;  // Forget() removes the temporary's own name
+}
+
+bool SafeFile::ClaimFreeName() {
+  const std::string wanted = path_;
+  for (unsigned copy = 1; copy <= MOST_COPIES; ++copy) {
+    const std::string name = copy == 1 ? wanted : CopyName(wanted, copy);
+    if (ClaimName(name)) {
+      path_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
   return false;
 }
 
@@ -199,8 +251,16 @@ bool SafeFile::Commit() {
   sigset_t before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
+  // An unnamed file can be named only while it is open.
+  bool claimed = false;
   errno = 0;
-  if (written && unnamed_ && !NameUnnamed()) {
+  if (written && unnamed_ && naming_ == Naming::FreeName) {
+    claimed = ClaimFreeName();
+    if (!claimed) {
+      written = false;
+      Note(errno, "cannot give it a name");
+    }
+  } else if (written && unnamed_ && !NameUnnamed()) {
     written = false;
     Note(errno, "cannot give it a name");
   }
@@ -209,16 +269,52 @@ bool SafeFile::Commit() {
   if (!closed) Note(errno, "the file could not be closed");
   stream_ = nullptr;
   bool done = written && closed;
+  // A name given before a failed close goes again: the file is not known to be whole.
+  if (claimed && !closed) unlink(path_.c_str());
   if (!direct_) {
     errno = 0;
-    if (done && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    if (done && naming_ == Naming::Replace && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
       Note(errno, "cannot rename it into place");
       done = false;
     }
-    if (done) temporaryPath_.clear();  // it is the target now
+    if (done && naming_ == Naming::FreeName && !unnamed_ && !ClaimFreeName()) {
+      Note(errno, "cannot give it a name");
+      done = false;
+    }
+    if (done && naming_ == Naming::Replace) temporaryPath_.clear();  // it is the target now
     Forget();
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   committed_ = done;
   return done;
+}
+
+namespace {
+
+// What a path writes: the file there, or else its name in its folder.
+struct Target {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty where the file is there
+  bool known = false;
+};
+
+Target TargetOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) return {status.st_dev, status.st_ino, {}, true};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || stat(folder.c_str(), &status) != 0) return {};
+  return {status.st_dev, status.st_ino, name, true};
+}
+
+}  // namespace
+
+bool SameTarget(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const Target first = TargetOf(a);
+  const Target second = TargetOf(b);
+  return first.known && second.known && first.device == second.device && first.inode == second.inode &&
+         first.name == second.name;
 }

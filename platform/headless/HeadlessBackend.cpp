@@ -3,10 +3,11 @@
 #include <algorithm>
 
 HeadlessBackend::HeadlessBackend(HeadlessScript script) : script_(std::move(script)), clock_(script_.clockReadings) {
+  for (const auto& [poll, key] : script_.pollKeys) keysAtPolls_.push_back({poll, key});
   // Sorted once, so that each poll looks at one key at most (a painting polls ~200,000
   // times); stable, so keys for the same poll keep the order they were given in.
-  std::stable_sort(script_.pollKeys.begin(), script_.pollKeys.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keysAtPolls_.begin(), keysAtPolls_.end(),
+                   [](const KeyAtPoll& a, const KeyAtPoll& b) { return a.poll < b.poll; });
 }
 
 void HeadlessBackend::Attach(const Display& display, KeyQueue& keys) {
@@ -39,22 +40,7 @@ void HeadlessBackend::StopIfEndless(std::uint64_t cycle) const {
 void HeadlessBackend::PaintingStepBegins(const StepPlan& /*step*/) {
   if (answersRead_) return;
   answersRead_ = true;
-  keys_->ScriptPolls(*this, NextKeyedPoll(1));
-}
-
-std::uint64_t HeadlessBackend::NextKeyedPoll(std::uint64_t poll) {
-  // Keys for polls already made (or for poll 0) are passed over.
-  const auto& pollKeys = script_.pollKeys;
-  while (nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first < poll) ++nextPollKey_;
-  return nextPollKey_ < pollKeys.size() ? pollKeys[nextPollKey_].first : NEVER_AGAIN;
-}
-
-std::uint64_t HeadlessBackend::TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) {
-  const auto& pollKeys = script_.pollKeys;
-  for (; nextPollKey_ < pollKeys.size() && pollKeys[nextPollKey_].first == poll; ++nextPollKey_) {
-    queue.Push(pollKeys[nextPollKey_].second);
-  }
-  return NextKeyedPoll(poll + 1);
+  keys_->ScriptPolls(keysAtPolls_);
 }
 
 void HeadlessBackend::EruptionReady() {

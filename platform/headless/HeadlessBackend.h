@@ -37,9 +37,10 @@ inline HeadlessScript CyclesDrivenByCaller() {
   return script;
 }
 
-// The scripted keys at polls are typed through the key queue's PollScript, counted from
-// the first painting step: nothing polls between the second answer and it.
-class HeadlessBackend : public Backend, private PollScript {
+// The scripted keys at polls are handed to the key queue, which types them itself, its
+// polls counted from the first painting step: nothing polls between the second answer
+// and it.
+class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(HeadlessScript script = {});
 
@@ -56,7 +57,7 @@ class HeadlessBackend : public Backend, private PollScript {
   // Key polls since both answers were read (0 before), counted from the first painting step.
   std::uint64_t KeyPollsAfterAnswers() const { return answersRead_ ? keys_->PollsCounted() : 0; }
   // Whether a scripted poll key is still to be typed.
-  bool PollKeysPending() const { return nextPollKey_ < script_.pollKeys.size(); }
+  bool PollKeysPending() const { return answersRead_ ? keys_->ScriptedKeysPending() : !keysAtPolls_.empty(); }
 
  protected:
   // Whether the script still holds a key for after the key read of `cycle` (0: before
@@ -69,12 +70,9 @@ class HeadlessBackend : public Backend, private PollScript {
  private:
   // Stops an eruption that nothing could ever end.
   void StopIfEndless(std::uint64_t cycle) const;
-  std::uint64_t TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) override;
-  // The first poll from `poll` on that the script has a key for.
-  std::uint64_t NextKeyedPoll(std::uint64_t poll);
 
   HeadlessScript script_;
   FixedClock clock_;
-  bool answersRead_ = false;  // the first painting step has begun
-  std::size_t nextPollKey_ = 0;  // into script_.pollKeys, sorted by poll
+  std::vector<KeyAtPoll> keysAtPolls_;  // the script's poll keys, sorted by poll
+  bool answersRead_ = false;            // the first painting step has begun
 };

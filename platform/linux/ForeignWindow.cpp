@@ -17,7 +17,7 @@ extern "C" int NoteProbeError(Display*, XErrorEvent*) {
 }
 
 extern "C" int NoteLostWindow(Display*, XErrorEvent* error) {
-  // The owner destroyed the window under us: the run is over. Any other error is a
+  // The window was destroyed under us: the run is over, as when it is closed. Any other error is a
   // fault of ours that must not go unseen.
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     windowLost.store(true);
@@ -58,7 +58,7 @@ void WatchForLostWindow() {
   XSetErrorHandler(NoteLostWindow);
 }
 
-bool ForeignWindowLost() { return windowLost.load(); }
+bool WindowLost() { return windowLost.load(); }
 
 bool ListenOnlyForChanges(SDL_Window* window) {
   const std::optional<X11Window> x11 = X11WindowOf(window);
@@ -71,6 +71,6 @@ bool ListenOnlyForChanges(SDL_Window* window) {
 void ClearForeignWindow(SDL_Window* window) {
   const std::optional<X11Window> x11 = X11WindowOf(window);
   if (!x11) return;
-  XClearWindow(x11->display, x11->window);
+  XClearArea(x11->display, x11->window, 0, 0, 0, 0, True);
   XSync(x11->display, False);
 }

@@ -15,14 +15,16 @@
 std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id);
 
 // From now on an X protocol error about a vanished window is noted instead of ending
-// the process.
+// the process: the owner destroyed it, or, for the program's own window, someone closed
+// it from outside (xdotool windowclose, a task manager's kill).
 void WatchForLostWindow();
 // Whether the window the picture is drawn in has gone.
-bool ForeignWindowLost();
+bool WindowLost();
 
 // Asks the X server for the window's size changes and exposures and nothing else: no
 // keys, no pointer, no focus, which the owner may want for itself.
 bool ListenOnlyForChanges(SDL_Window* window);
 
-// Paints the window with its own background again, as it was before the picture came.
+// Paints the window with its own background again, as it was before the picture came,
+// and tells its owner, who may draw more than a background, to draw it anew.
 void ClearForeignWindow(SDL_Window* window);

@@ -1,14 +1,14 @@
 #include "platform/linux/PictureSaving.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Clock.h"
 #include "platform/files/PictureFile.h"
@@ -51,17 +51,40 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
   return true;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
-std::string PicturesFolder(std::string_view home, std::string_view userDirs) {
-  std::string folder = std::string(home) + "/Pictures";
+std::string ReadUserDirs(const std::string& path) {
+  // Looked at before it is opened, as opening some devices does something; then checked
+  // again on what was opened, which may have been put there in between.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return {};
+  std::string text;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    // One byte more than is kept tells whether the file goes on.
+    text.resize(USER_DIRS_MOST_BYTES + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t count = read(descriptor, text.data() + got, text.size() - got);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) got = 0;
+      if (count <= 0) break;
+      got += static_cast<std::size_t>(count);
+    }
+    text.resize(got);
+    if (got > USER_DIRS_MOST_BYTES) {
+      const std::size_t lastEnd = text.rfind('\n', USER_DIRS_MOST_BYTES - 1);
+      text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
+  }
+  close(descriptor);
+  return text;
+}
+
+std::string PicturesFolder(std::string_view home, std::string_view userDirs, std::string_view environment) {
+  std::string folder =
+      environment.starts_with('/') ? std::string(environment) : std::string(home) + "/Pictures";
   std::size_t start = 0;
   while (start < userDirs.size()) {
     const std::size_t end = std::min(userDirs.find('\n', start), userDirs.size());
@@ -85,27 +108,37 @@ std::string PictureFileName(std::optional<float> reading, const std::tm& local) 
   return name + moment.data() + ".png";
 }
 
-SavedPicture SavePicture(const Display& display, std::optional<float> reading) {
+std::string PathForPeople(std::string_view path, std::string_view home) {
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  if (home.size() > 1 && path.starts_with(home) && path.size() > home.size() && path[home.size()] == '/') {
+    return "~" + std::string(path.substr(home.size()));
+  }
+  return std::string(path);
+}
+
+PicturePlaces PicturePlaces::FromEnvironment() {
+  const auto value = [](const char* name) {
+    const char* set = std::getenv(name);
+    return std::string(set ? set : "");
+  };
+  return {value("HOME"), value("XDG_CONFIG_HOME"), value("XDG_PICTURES_DIR")};
+}
+
+SavedPicture SavePicture(const PictureToSave& picture) {
   SavedPicture result;
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') {
+  const PicturePlaces& places = picture.places;
+  if (!places.home.starts_with('/')) {
     result.reason = "HOME is not set to a folder";
     return result;
   }
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const std::string config = configHome && configHome[0] == '/' ? configHome : std::string(home) + "/.config";
-  const std::string folder = PicturesFolder(home, ReadText(config + "/user-dirs.dirs"));
+  const std::string config = places.configHome.starts_with('/') ? places.configHome : places.home + "/.config";
+  const std::string folder =
+      PicturesFolder(places.home, ReadUserDirs(config + "/user-dirs.dirs"), places.picturesDirectory);
   if (!MakeFolders(folder, result.reason)) return result;
 
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
-  const std::string name = PictureFileName(reading, local);
-  const std::string stem = folder + "/" + name.substr(0, name.size() - 4);
-  result.path = stem + ".png";
-  for (int copy = 2; access(result.path.c_str(), F_OK) == 0; ++copy) {
-    result.path = stem + "-" + std::to_string(copy) + ".png";
-  }
-  result.saved = WritePng(display, result.path, &result.reason);
+  localtime_r(&picture.moment, &local);
+  result.saved = WriteNewPng(picture.pixels, picture.palette, folder + "/" + PictureFileName(picture.reading, local),
+                             result.path, &result.reason);
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -37,6 +38,31 @@ constexpr double CLOCK_WATCH_SECONDS = 0.01;
 constexpr double FAILURE_SCREEN_PAUSE_SECONDS = 0.5;
 // How long the title says a picture was saved.
 constexpr double SAVED_NOTE_SECONDS = 2.0;
+// How long the note beside the picture says what became of a saved picture.
+constexpr double SAVE_NOTE_SECONDS = 3.0;
+// A caption laid over the picture's edge goes after this, so that the picture is whole again.
+constexpr double OVER_PICTURE_SECONDS = 6.0;
+// The eruption's keys, as it starts.
+constexpr double ERUPTION_KEYS_SECONDS = 8.0;
+// F1's list of keys, unless F1 or Esc takes it away sooner.
+constexpr double HELP_SECONDS = 5.0;
+constexpr double ALWAYS = std::numeric_limits<double>::infinity();
+
+constexpr const char* PAINTING_CAPTION = "Painting the picture: any key ends the program (F11 and F12 do not)";
+constexpr const char* ERUPTION_CAPTION = "z = fire, x = smoke, ? = credit, Esc = end. F1 shows the keys again.";
+// Every key, in the picture's language and in English; one paragraph a key.
+constexpr const char* HELP_TEXT =
+    "Klavi\u0161ai \u00b7 Keys (F1, Esc: close)\n"
+    "t / n \u2014 taip / ne \u00b7 yes / no\n"
+    "bet kuris klavi\u0161as pie\u0161iant \u2014 pabaiga \u00b7 any key while painting: end\n"
+    "z \u2014 ugnis \u00b7 fire\n"
+    "x \u2014 d\u016bmai \u00b7 smoke\n"
+    "? \u2014 autoriai \u00b7 credit\n"
+    "Esc \u2014 pabaiga \u00b7 end\n"
+    "Ctrl+C \u2014 pertrauka \u00b7 break\n"
+    "F11, Alt+Enter \u2014 visas ekranas \u00b7 full screen\n"
+    "F12 \u2014 i\u0161saugoti paveiksl\u0105 \u00b7 save the picture\n"
+    "F1 \u2014 \u0161i pagalba \u00b7 these keys";
 
 std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -105,8 +131,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   KeepToTheSessionBus();
   foreign_ = InForeignWindow(placement);
-  // The root window given without a daemon is nobody else's to repaint afterwards.
-  clearOnClose_ = placement == Placement::RootWindow;
+  // A window someone else owns, the root window or any other, is theirs again afterwards.
+  clearOnClose_ = foreign_;
   InstallSignalHandlers(foreign_ ? InterruptMeans::End : InterruptMeans::Break);
   watchdog_.emplace();
   std::uint32_t foreignId = 0;
@@ -126,8 +152,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
                 VideoDriverOrder(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")).c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return "no display to show the picture on (no X, no Wayland, no console graphics: " + std::string(SDL_GetError()) +
-           ")";
+    return "no display to show the picture on (no X, no Wayland, no console graphics: " +
+           std::string(SDL_GetError()) + ")";
   }
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
@@ -142,6 +168,9 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
   } else if (!CreateOwnWindow(placement == Placement::FullScreen)) {
     return Reason("cannot open the window");
+  } else {
+    // Destroyed from outside, the window ends the run as its close button does.
+    WatchForLostWindow();
   }
   output_.emplace(window_);
   if (!output_->Surface()) return Reason("cannot draw in the window");
@@ -206,7 +235,7 @@ std::optional<std::string> WindowBackend::TakeExistingWindow(std::uint32_t id) {
 }
 
 void WindowBackend::Close() {
-  if (ForeignWindowLost()) {
+  if (WindowLost()) {
     // SDL's teardown would talk to the vanished window once more, after SDL has put the
     // X library's own error handler back, which ends the process with a failure. What
     // the program holds in the X server goes with its connection when it exits.
@@ -244,7 +273,9 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       // The window system may have lost what was shown, or the window has a new size.
@@ -260,7 +291,8 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED: hidden_ = !foreign_; break;
-        default: break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -269,25 +301,41 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat && !foreign_) SavePictureShown();
         break;
       }
-      switch (translator_.KeyDown(event.key.keysym, event.key.repeat ? KeyStroke::Repeated : KeyStroke::Pressed, Now(),
-                                  *keys_)) {
+      // F1 is the window's too. Esc while the list of keys is shown takes it away and
+      // only that: a person closing the help does not mean to end the program.
+      if (event.key.keysym.sym == SDLK_F1 || (event.key.keysym.sym == SDLK_ESCAPE && HelpShown())) {
+        if (!event.key.repeat) {
+          if (event.key.keysym.sym == SDLK_F1) {
+            ToggleHelp();
+          } else {
+            help_.text.clear();
+          }
+        }
+        break;
+      }
+      switch (translator_.KeyDown(event.key.keysym, event.key.repeat ? KeyStroke::Repeated : KeyStroke::Pressed,
+                                  Now(), *keys_)) {
         case WindowControl::ToggleFullScreen: ++fullScreenRequests_; break;
         case WindowControl::Break: ++breakRequests_; break;
         case WindowControl::None: break;
       }
       break;
-    case SDL_TEXTINPUT: translator_.TextInput(event.text.text, *keys_); break;
-    default: break;
+    case SDL_TEXTINPUT:
+      translator_.TextInput(event.text.text, *keys_);
+      break;
+    default:
+      break;
   }
 }
 
 void WindowBackend::ActOnRequests() {
   translator_.Flush(Now(), *keys_);
+  TellSaved();
   if (savedNoteUntil_ >= 0 && Now() >= savedNoteUntil_) {
     savedNoteUntil_ = -1;
     ShowTitle();
   }
-  if (closeRequested_ || EndRequested() || ForeignWindowLost()) throw ProgramEnded{};
+  if (closeRequested_ || EndRequested() || WindowLost()) throw ProgramEnded{};
   // Each switch may wait on the window manager; the requests that came meanwhile are
   // carried out together, and two of them leave the window as it is.
   if (fullScreenRequests_ % 2 != 0) ToggleFullScreen();
@@ -299,6 +347,7 @@ void WindowBackend::ActOnRequests() {
     paintingPacer_.PaintingEnds(Now());
     phase_ = Phase::BeforeEruption;
     waiting_.reset();
+    phaseCaption_.text.clear();
     ShowTitle();
     throw BreakSignal{};
   }
@@ -317,7 +366,71 @@ void WindowBackend::SleepUntil(double when) {
 }
 
 bool WindowBackend::Changed() const {
-  return resized_ || exposed_ || display_->Work() != presentedWork_ || display_->CurrentPalette() != presentedPalette_;
+  return resized_ || exposed_ || display_->Work() != presentedWork_ ||
+         display_->CurrentPalette() != presentedPalette_ || WantedCaptions() != shownCaptions_;
+}
+
+void WindowBackend::ShowCaption(TimedCaption& caption, std::string text, double besideSeconds, double overSeconds) {
+  caption = {std::move(text), Now(), besideSeconds, overSeconds};
+}
+
+const ScreenFit& WindowBackend::MainFit() const {
+  // Words beside the picture go with the first picture of several, on the first monitor.
+  return layout_->Places().front().fit;
+}
+
+const WindowBackend::TimedCaption* WindowBackend::MainCaption(std::optional<CaptionBox>* shownBox) const {
+  if (!words_.captions || foreign_ || !layout_) return nullptr;
+  const double now = Now();
+  for (const TimedCaption* caption : {&help_, &note_, &phaseCaption_}) {
+    if (caption->text.empty()) continue;
+    auto box = LayOutCaption(caption->text, CaptionSpot::Main, MainFit(), outputWidth_, outputHeight_);
+    if (!box) continue;
+    if (now - caption->since >= (box->overPicture ? caption->overSeconds : caption->besideSeconds)) continue;
+    if (shownBox) *shownBox = std::move(box);
+    return caption;
+  }
+  return nullptr;
+}
+
+std::vector<CaptionBox> WindowBackend::WantedCaptions() const {
+  std::vector<CaptionBox> wanted;
+  std::optional<CaptionBox> box;
+  if (MainCaption(&box)) wanted.push_back(std::move(*box));
+  if (words_.cyclesPerSecond && !cycleRate_.empty() && layout_) {
+    if (auto corner = LayOutCaption(cycleRate_, CaptionSpot::Corner, MainFit(), outputWidth_, outputHeight_)) {
+      wanted.push_back(std::move(*corner));
+    }
+  }
+  return wanted;
+}
+
+bool WindowBackend::HelpShown() const { return MainCaption() == &help_; }
+
+void WindowBackend::ToggleHelp() {
+  if (HelpShown()) {
+    help_.text.clear();
+  } else {
+    ShowCaption(help_, HELP_TEXT, HELP_SECONDS, HELP_SECONDS);
+  }
+}
+
+void WindowBackend::CountCycle() {
+  if (!words_.cyclesPerSecond) return;
+  const double now = Now();
+  if (cyclesSince_ < 0) {
+    cyclesSince_ = now;
+    cyclesCounted_ = 0;
+    return;
+  }
+  ++cyclesCounted_;
+  // Measured over a second or a little more, so the figure is steady enough to read.
+  if (now - cyclesSince_ < 1.0) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f cycles/s", cyclesCounted_ / (now - cyclesSince_));
+  cycleRate_ = text;
+  cyclesSince_ = now;
+  cyclesCounted_ = 0;
 }
 
 bool WindowBackend::Refit(SDL_Surface* surface) {
@@ -347,9 +460,11 @@ void WindowBackend::Present() {
   const bool refitted = resized_ || surface->w != outputWidth_ || surface->h != outputHeight_ || !layout_;
   if (refitted && !Refit(surface)) return;
   SDL_Surface* drawn = canvas_ ? canvas_ : surface;
-  // A new palette recolours every pixel, a new size needs everything again. Otherwise
-  // only what the program drew since the last present.
-  const bool whole = refitted || display_->CurrentPalette() != presentedPalette_;
+  const std::vector<CaptionBox> captions = WantedCaptions();
+  // A new palette recolours every pixel, a new size needs everything again, and so do
+  // captions that come or go (rarely: a few times a run, the cycles a second once a
+  // second). Otherwise only what the program drew since the last present.
+  const bool whole = refitted || display_->CurrentPalette() != presentedPalette_ || captions != shownCaptions_;
   const ScreenArea area = whole ? WHOLE_SCREEN : ChangedArea(display_->Pixels(), presentedPixels_);
   changedParts_.clear();
   changedRects_.clear();
@@ -373,6 +488,14 @@ void WindowBackend::Present() {
                      place.fit.x;
       place.scaler->Write(display_->Pixels(), colours, part, origin, drawn->pitch);
     }
+    auto* surfaceOrigin = static_cast<std::uint32_t*>(drawn->pixels);
+    for (const CaptionBox& box : captions) {
+      // Drawn with the picture each time it changes, as a caption over the picture's
+      // edge is drawn over anew; beside it a caption stays until the next whole present.
+      if (!whole && !box.overPicture) continue;
+      DrawCaption(box, surfaceOrigin, drawn->pitch, drawn->w, drawn->h);
+      if (!whole) changedRects_.push_back({box.x, box.y, box.width, box.height});
+    }
     SDL_UnlockSurface(drawn);
     if (canvas_) {
       if (whole) {
@@ -395,6 +518,7 @@ void WindowBackend::Present() {
   if (!shown) return;
   presentedPixels_ = display_->Pixels();
   presentedWork_ = display_->Work();
+  shownCaptions_ = captions;
   presentedPalette_ = display_->CurrentPalette();
   resized_ = false;
   exposed_ = false;
@@ -490,15 +614,26 @@ float WindowBackend::SecondsSinceMidnight(bool waiting) {
 }
 
 void WindowBackend::SavePictureShown() {
-  const SavedPicture saved = SavePicture(*display_, readingInUse_);
-  if (!saved.saved) {
-    // The picture goes on; only this one is not kept.
-    std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", saved.path.empty() ? "" : " as ",
-                 saved.path.c_str(), saved.reason.c_str());
-    return;
+  // With --clock the reading is known before the painting uses it.
+  std::optional<float> reading = readingInUse_;
+  if (!reading && fixedClock_) reading = fixedClock_->SeedReading();
+  saver_.Save({display_->Pixels(), display_->CurrentPalette(), reading, std::time(nullptr),
+               PicturePlaces::FromEnvironment()});
+}
+
+void WindowBackend::TellSaved() {
+  for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
+    if (!outcome.saved) {
+      // The picture goes on; only this one is not kept.
+      std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", outcome.path.empty() ? "" : " as ",
+                   outcome.path.c_str(), outcome.reason.c_str());
+      ShowCaption(note_, "Not saved: " + outcome.reason, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+      continue;
+    }
+    ShowCaption(note_, "Saved " + outcome.path, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+    savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
+    ShowTitle();
   }
-  savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
-  ShowTitle();
 }
 
 void WindowBackend::ShowTitle() {
@@ -515,6 +650,7 @@ void WindowBackend::PaintingStepBegins(const StepPlan& step) {
   if (!readingInUse_) {
     readingInUse_ = lastReading_;
     ShowTitle();
+    ShowCaption(phaseCaption_, PAINTING_CAPTION, ALWAYS, OVER_PICTURE_SECONDS);
   }
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
@@ -526,6 +662,7 @@ void WindowBackend::EruptionReady() {
   SleepUntil(paintingPacer_.PaintingEnds(Now()));
   phase_ = Phase::Eruption;
   eruptionPacer_.Start(Now());
+  ShowCaption(phaseCaption_, ERUPTION_CAPTION, ERUPTION_KEYS_SECONDS, ERUPTION_KEYS_SECONDS);
 }
 
 void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); }
@@ -537,6 +674,7 @@ void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
     // The next cycle is on time again: no burst to catch up with the rest.
     eruptionPacer_.Resume(cycle, Now());
   }
+  CountCycle();
   Present();
 }
 
@@ -546,5 +684,10 @@ void WindowBackend::RestWhileHidden() {
 
 void WindowBackend::QuestionWaits(std::optional<Question> question) {
   waiting_ = question;
+  if (question) {
+    ShowCaption(phaseCaption_, QuestionInEnglish(*question), ALWAYS, OVER_PICTURE_SECONDS);
+  } else {
+    phaseCaption_.text.clear();
+  }
   ShowTitle();
 }

@@ -17,6 +17,14 @@
 //
 // While a question waits the title gives its meaning in English (platform/linux/WindowTitle.h).
 //
+// Words beside the picture (platform/linux/Captions.h), drawn only into the window's
+// surface: at each question its meaning and keys, while the picture is painted that a
+// key ends the program, as the eruption starts its keys for a few seconds; F12's note of
+// what became of the picture; F1's list of every key, in Lithuanian and English, until
+// F1 or Esc or five seconds (Esc then closes the list and nothing else). Where the border
+// leaves no room, a caption over the picture's bottom edge for a few seconds. None in
+// someone else's window, where only the cycles a second are shown when asked for.
+//
 // The picture is drawn into the window's own surface and only the rectangle that changed
 // since the last present is sent to the window system: an eruption changes a small area,
 // and sending the whole screen 30 times a second would cost the display server far more
@@ -40,20 +48,29 @@
 #include "platform/Display.h"
 #include "platform/Placement.h"
 #include "platform/ScreenFit.h"
+#include "platform/linux/Captions.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
 #include "platform/linux/PictureLayout.h"
+#include "platform/linux/PictureSaver.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/WindowOutput.h"
 #include "platform/pacing/Pacing.h"
 
+// The words the window may show beside the picture.
+struct WindowWords {
+  bool captions = true;         // the captions, notes and help
+  bool cyclesPerSecond = false;  // the eruption's cycles a second, also in a saver's window
+};
+
 class WindowBackend : public Backend {
  public:
   // `fixedClock`: the clock reading that seeds the landscape, as the headless runner's
   // --clock gives it; the pause before it still takes its real time.
-  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic, std::optional<float> fixedClock = std::nullopt)
-      : scaleMode_(scaleMode) {
+  explicit WindowBackend(ScaleMode scaleMode = ScaleMode::Automatic, std::optional<float> fixedClock = std::nullopt,
+                         WindowWords words = {})
+      : scaleMode_(scaleMode), words_(words) {
     if (fixedClock) fixedClock_.emplace(*fixedClock);
   }
   ~WindowBackend() override;
@@ -92,6 +109,8 @@ class WindowBackend : public Backend {
   void WaitForEvents(double seconds);
 
   bool Changed() const;
+  // Where the picture is, for the words beside it; only once the surface is fitted.
+  const ScreenFit& MainFit() const;
   // Draws what changed into the window's surface and sends that part to the screen.
   void Present();
   // Fits the picture to a surface of a new size; false when it cannot be drawn on.
@@ -103,9 +122,32 @@ class WindowBackend : public Backend {
   // While the window is hidden: sleeps on its events until it is shown again.
   void RestWhileHidden();
   void ShowCursorForMode();
-  // F12: the picture as it stands into the pictures folder; the title notes it.
+  // F12: the picture as it stands into the pictures folder, written beside this thread.
   void SavePictureShown();
+  // The title and a note tell what became of each picture since the last look, and
+  // stderr each one that was not saved.
+  void TellSaved();
   void ShowTitle();
+
+  // A caption, from when it is shown and for how long: beside the picture and, where it
+  // must go over it, on the picture's edge. No text: none.
+  struct TimedCaption {
+    std::string text;
+    double since = 0;
+    double besideSeconds = 0;
+    double overSeconds = 0;
+  };
+  void ShowCaption(TimedCaption& caption, std::string text, double besideSeconds, double overSeconds);
+  // The caption that is shown now, of the help, the note and the phase's, in that order;
+  // null when none.
+  const TimedCaption* MainCaption(std::optional<CaptionBox>* box = nullptr) const;
+  // What should be beside (or over) the picture now, for the present size.
+  std::vector<CaptionBox> WantedCaptions() const;
+  bool HelpShown() const;
+  // F1: the list of keys, or away with it.
+  void ToggleHelp();
+  // Counts a presented cycle for the cycles a second.
+  void CountCycle();
 
   // Creates the program's own window, full screen or centred at a whole scale.
   bool CreateOwnWindow(bool fullScreen);
@@ -153,7 +195,17 @@ class WindowBackend : public Backend {
   // The reading the landscape was seeded with: the last one before the painting began.
   std::optional<float> readingInUse_;
   std::optional<Question> waiting_;  // the question the title explains
-  double savedNoteUntil_ = -1;       // the title says "saved" until then
+  double savedNoteUntil_ = -1;  // the title says "saved" until then
+  PictureSaver saver_;
+
+  WindowWords words_;
+  TimedCaption phaseCaption_;  // the question's, the painting's or the eruption's
+  TimedCaption note_;          // F12's
+  TimedCaption help_;          // F1's
+  std::string cycleRate_;      // the cycles a second as shown, once measured
+  double cyclesSince_ = -1;
+  int cyclesCounted_ = 0;
+  std::vector<CaptionBox> shownCaptions_;  // what the surface holds now
 
   bool closeRequested_ = false;
   int breakRequests_ = 0;

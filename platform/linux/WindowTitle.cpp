@@ -2,9 +2,7 @@
 
 #include "platform/Clock.h"
 
-namespace {
-
-const char* MeaningInEnglish(Question question) {
+const char* QuestionInEnglish(Question question) {
   switch (question) {
     case Question::RealMoon: return "A real moon? t = yes, n = no";
     case Question::ColoursMayChange: return "May the colours change? t = yes, n = no";
@@ -12,14 +10,12 @@ const char* MeaningInEnglish(Question question) {
   return "";
 }
 
-}  // namespace
-
 std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved) {
   static constexpr const char* DASH = " \u2014 ";
   std::string title = PROGRAM_NAME;
   if (waiting) {
     title += DASH;
-    title += MeaningInEnglish(*waiting);
+    title += QuestionInEnglish(*waiting);
   } else if (reading) {
     title += DASH + ClockReadingText(*reading);
   }

@@ -10,4 +10,7 @@
 
 inline constexpr const char* PROGRAM_NAME = "Ugnikalnis";
 
+// A waiting question's meaning and keys, as the title and the caption beside the picture give it.
+const char* QuestionInEnglish(Question question);
+
 std::string WindowTitle(std::optional<Question> waiting, std::optional<float> reading, bool saved);

@@ -11,18 +11,14 @@ struct NamedKey {
   bool extended;  // delivered as 0 and the code
 };
 
-constexpr std::uint8_t F(int number) { return static_cast<std::uint8_t>(KEY_F1 + number - 1); }
-
-constexpr std::array<NamedKey, 25> NAMED_KEYS = {{
-    {"Escape", KEY_ESCAPE, false},   {"Enter", KEY_ENTER, false},    {"Backspace", KEY_BACKSPACE, false},
-    {"Tab", KEY_TAB, false},         {"ArrowUp", KEY_UP, true},      {"ArrowLeft", KEY_LEFT, true},
-    {"ArrowRight", KEY_RIGHT, true}, {"ArrowDown", KEY_DOWN, true},  {"Home", KEY_HOME, true},
-    {"End", KEY_END, true},          {"PageUp", KEY_PAGE_UP, true},  {"PageDown", KEY_PAGE_DOWN, true},
-    {"Insert", KEY_INSERT, true},    {"Delete", KEY_DELETE, true},   {"F1", F(1), true},
-    {"F2", F(2), true},              {"F3", F(3), true},             {"F4", F(4), true},
-    {"F5", F(5), true},              {"F6", F(6), true},             {"F7", F(7), true},
-    {"F8", F(8), true},              {"F9", F(9), true},             {"F10", F(10), true},
-    {"F12", KEY_F12, true},
+// Tab and the function keys are not among them: the page keeps those for the browser
+// (web/page.mjs), so they never reach the program.
+constexpr std::array<NamedKey, 13> NAMED_KEYS = {{
+    {"Escape", KEY_ESCAPE, false},  {"Enter", KEY_ENTER, false},      {"Backspace", KEY_BACKSPACE, false},
+    {"ArrowUp", KEY_UP, true},      {"ArrowLeft", KEY_LEFT, true},    {"ArrowRight", KEY_RIGHT, true},
+    {"ArrowDown", KEY_DOWN, true},  {"Home", KEY_HOME, true},         {"End", KEY_END, true},
+    {"PageUp", KEY_PAGE_UP, true},  {"PageDown", KEY_PAGE_DOWN, true}, {"Insert", KEY_INSERT, true},
+    {"Delete", KEY_DELETE, true},
 }};
 
 // The code point of a key name that is exactly one character of UTF-8. Named keys are

@@ -143,16 +143,15 @@ void WebBackend::Attach(const Display& display, KeyQueue& keys) {
 }
 
 // The program reads its keys one at a time, so the page's keys wait in the page's queue
-// and move one at a time into the program's, once it is empty: the backend then knows
-// which key each read takes, and so what a cycle's key did.
+// and move one at a time into the program's, once it is empty: a key typed in a burst
+// acts in the cycle it would have with one key typed at a time.
 void WebBackend::DeliverKeys() {
   std::array<char, 64> name{};
   int length = 0;
   while (keys_->Empty() && (length = ugnikalnis_next_key(name.data(), static_cast<int>(name.size()))) >= 0) {
     // The page passes on no key typed with Ctrl, Alt or Meta: those are the browser's.
     const std::string_view key(name.data(), static_cast<std::size_t>(length));
-    const KeyString typed = KeyFromDomKey(key);
-    if (keys_->Push(typed)) delivered_ = typed;
+    keys_->Push(KeyFromDomKey(key));
   }
 }
 
@@ -227,9 +226,8 @@ std::uint64_t WebBackend::Pace() {
 void WebBackend::IdleForKey() {
   DeliverKeys();
   Present();
-  // Only the credit waits for a key in the eruption.
-  if (erupting_ && !creditShown_) {
-    creditShown_ = true;
+  if (effectToTell_ == KeyEffect::CreditShown) {
+    effectToTell_.reset();
     ugnikalnis_show_credit();
   }
   if (!keys_->Empty()) return;
@@ -290,25 +288,19 @@ void WebBackend::EruptionReady() {
   eruption_.Start(Now());
 }
 
-void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) {
-  DeliverKeys();
-  // The one key waiting, if any, is the one the cycle reads.
-  cycleKey_ = keys_->Empty() ? KeyString{} : delivered_;
-  if (cycleKey_ == KeyString::Character('z')) paletteBeforeKey_ = display_->CurrentPalette();
+void WebBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { DeliverKeys(); }
+
+void WebBackend::EruptionKeyActed(KeyEffect effect, bool fireOn, bool smokeOn) {
+  effectToTell_ = effect;
+  fireOn_ = fireOn;
+  smokeOn_ = smokeOn;
 }
 
 void WebBackend::AfterCycleKeyRead(std::uint64_t cycle) {
-  // Say what the cycle's key did: x always switches the smoke; z switches the fire only
-  // where the colours may change, which shows as a new palette.
-  if (cycleKey_ == KeyString::Character('x')) {
-    smokeOn_ = !smokeOn_;
-    ugnikalnis_show_switch("smoke", smokeOn_ ? 1 : 0);
-  } else if (cycleKey_ == KeyString::Character('z')) {
-    const bool switched = paletteBeforeKey_ != display_->CurrentPalette();
-    if (switched) fireOn_ = !fireOn_;
-    ugnikalnis_show_switch(switched ? "fire" : "colours-stay", fireOn_ ? 1 : 0);
-  }
-  cycleKey_ = {};
+  if (effectToTell_ == KeyEffect::SmokeSwitched) ugnikalnis_show_switch("smoke", smokeOn_ ? 1 : 0);
+  if (effectToTell_ == KeyEffect::FireSwitched) ugnikalnis_show_switch("fire", fireOn_ ? 1 : 0);
+  if (effectToTell_ == KeyEffect::ColoursStay) ugnikalnis_show_switch("colours-stay", fireOn_ ? 1 : 0);
+  effectToTell_.reset();
   SleepUntil(eruption_.CycleDone(cycle, Now()));
   Present();
   ugnikalnis_cycle_shown(static_cast<double>(cycle), sleptSeconds_);

@@ -32,6 +32,7 @@ class WebBackend : public Backend {
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
+  void EruptionKeyActed(KeyEffect effect, bool fireOn, bool smokeOn) override;
 
   // The program has ended: the page says so instead of leaving a dead canvas.
   void ShowEnded();
@@ -53,14 +54,11 @@ class WebBackend : public Backend {
   std::optional<FixedClock> fixedClock_;
   float lastReading_ = 0;
 
-  // What the page is told in words: the key last moved into the program's queue and
-  // what the eruption's keys switched.
-  KeyString delivered_;
-  KeyString cycleKey_;
-  Palette paletteBeforeKey_{};
+  // What the page is still to be told in words of what the cycle's key did: said once the
+  // key read is over (the credit once the program waits on it), before the picture shows it.
+  std::optional<KeyEffect> effectToTell_;
   bool fireOn_ = false;
   bool smokeOn_ = false;
-  bool creditShown_ = false;
 
   // What the canvas holds: only what differs from it is uploaded again.
   std::uint64_t presentedWork_ = NEVER_PRESENTED;

@@ -1,7 +1,9 @@
 #include <vector>
 
 #include "eruption/KeyCommands.h"
+#include "platform/Services.h"
 #include "sky/Palettes.h"
+#include "tests/fixtures/CountingBackend.h"
 #include "tests/fixtures/EruptionFixture.h"
 
 namespace {
@@ -14,6 +16,21 @@ constexpr PaletteEntry CALM_FOUR = {25, 25, 23};
 constexpr PaletteEntry FIRE_FOUR = {35, 35, 23};
 
 KeyString Key(char c) { return KeyString::Character(static_cast<std::uint8_t>(c)); }
+
+struct Told {
+  KeyEffect effect;
+  bool fireOn, smokeOn;
+  friend bool operator==(const Told&, const Told&) = default;
+};
+
+// Keeps what the program tells it each key did.
+class TellingBackend : public CountingBackend {
+ public:
+  void EruptionKeyActed(KeyEffect effect, bool fireOn, bool smokeOn) override {
+    told.push_back({effect, fireOn, smokeOn});
+  }
+  std::vector<Told> told;
+};
 
 }  // namespace
 
@@ -122,4 +139,41 @@ TEST(KeyCommands, CreditLineWaitsForItsKey) {
     EXPECT_EQ(stop.reason, StopReason::WaitKey);
   }
   EXPECT_EQ(TextOnRow(run.display(), 1), CREDIT_LINE);
+}
+
+TEST(KeyCommands, TheBackendIsToldWhatEachKeyDid) {
+  using enum KeyEffect;
+  struct Case {
+    const char* name;
+    bool changeColours;
+    std::vector<KeyString> keys;  // one read for each
+    std::vector<Told> told;
+  };
+  const Case cases[] = {
+      {"z on and off", true, {Key('z'), Key('z')}, {{FireSwitched, true, false}, {FireSwitched, false, false}}},
+      {"z, colours fixed", false, {Key('z'), Key('z')}, {{ColoursStay, false, false}, {ColoursStay, false, false}}},
+      {"x, then z", true, {Key('x'), Key('z')}, {{SmokeSwitched, false, true}, {FireSwitched, true, true}}},
+      {"x, colours fixed, then z", false, {Key('x'), Key('z')},
+       {{SmokeSwitched, false, true}, {ColoursStay, false, true}}},
+      {"keys that do nothing", true, {Key('Z'), Key('X'), KeyString::Extended('z'), Key('t')}, {}},
+  };
+  for (const Case& c : cases) {
+    TellingBackend backend;
+    Services services(backend);
+    EruptionSettings settings = EruptionStartSettings(c.changeColours);
+    for (const KeyString& key : c.keys) {
+      services.keyboard.Queue().Push(key);
+      HandleKey(services, settings);
+    }
+    EXPECT_EQ(backend.told, c.told) << c.name;
+  }
+  // The credit is told once it is on the screen.
+  TellingBackend backend;
+  Services services(backend);
+  EruptionSettings settings = EruptionStartSettings(true);
+  settings.smokeSwitch = true;
+  services.keyboard.Queue().Push(Key('?'));
+  services.keyboard.Queue().Push(Key('a'));
+  EXPECT_THROW(HandleKey(services, settings), ProgramEnded);
+  EXPECT_EQ(backend.told, (std::vector<Told>{{KeyEffect::CreditShown, false, true}}));
 }

@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/PolledRow.h"
+#include "platform/Display.h"
 #include "platform/Services.h"
 #include "tests/fixtures/CountingBackend.h"
 
 namespace {
 
-// Types one key just before one poll.
-class KeyAtPoll : public PollScript {
- public:
-  explicit KeyAtPoll(std::uint64_t poll) : poll_(poll) {}
-  std::uint64_t First() const { return poll_; }
-  std::uint64_t TypeKeysBefore(std::uint64_t poll, KeyQueue& queue) override {
-    queue.Push(KeyString::Character(static_cast<std::uint8_t>('a' + poll % 26)));
-    return NEVER_AGAIN;
-  }
-
- private:
-  std::uint64_t poll_;
-};
+// One key typed just before poll `poll` (none for NEVER_AGAIN).
+std::vector<KeyAtPoll> KeyJustBefore(std::uint64_t poll) {
+  if (poll == NEVER_AGAIN) return {};
+  return {{poll, KeyString::Character(static_cast<std::uint8_t>('a' + poll % 26))}};
+}
 
 // The row's writes and polls one by one, as the filter describes them.
 KeyString OneByOne(Services& services, const PolledRow& row, const std::vector<std::int16_t>& values) {
@@ -72,7 +64,7 @@ TEST(PolledRow, WrittenAtOnceOrOneByOneTheServicesEndTheSame) {
             CountingBackend modelBackend, rowBackend;
             modelBackend.paceEvery = rowBackend.paceEvery = paceEvery;
             Services model(modelBackend), written(rowBackend);
-            KeyAtPoll modelScript(keyAt.value_or(NEVER_AGAIN)), rowScript(keyAt.value_or(NEVER_AGAIN));
+            const std::vector<KeyAtPoll> script = KeyJustBefore(keyAt.value_or(NEVER_AGAIN));
             for (Services* services : {&model, &written}) {
               services->display.SetPixel(std::int16_t{0}, std::int16_t{0}, std::int16_t{3});
               if (polledJustBefore) {
@@ -80,10 +72,10 @@ TEST(PolledRow, WrittenAtOnceOrOneByOneTheServicesEndTheSame) {
                 services->keyboard.PollKey();
               }
             }
-            model.keyboard.Queue().ScriptPolls(modelScript, modelScript.First());
-            written.keyboard.Queue().ScriptPolls(rowScript, rowScript.First());
+            model.keyboard.Queue().ScriptPolls(script);
+            written.keyboard.Queue().ScriptPolls(script);
             const KeyString modelKey = OneByOne(model, row, values);
-            const KeyString rowKey = WriteRowPolling(written, row, values);
+            const KeyString rowKey = written.display.WriteRowPolling(written.keyboard, row, values);
             EXPECT_EQ(rowKey, modelKey) << name;
             EXPECT_EQ(written.display.Pixels(), model.display.Pixels()) << name;
             EXPECT_EQ(written.activity.Work(), model.activity.Work()) << name;
@@ -107,8 +99,8 @@ TEST(PolledRow, AScriptedKeyForTheRowsLastPollOrLaterKeepsTheRowWholeUpToIt) {
   CountingBackend backend;
   backend.paceEvery = NEVER_AGAIN;
   Services services(backend);
-  KeyAtPoll script(5);
-  services.keyboard.Queue().ScriptPolls(script, script.First());
+  const std::vector<KeyAtPoll> script = KeyJustBefore(5);
+  services.keyboard.Queue().ScriptPolls(script);
   EXPECT_TRUE(services.keyboard.Queue().TakeEmptyPolls(4));
   EXPECT_FALSE(services.keyboard.Queue().TakeEmptyPolls(1));
   EXPECT_EQ(services.keyboard.Queue().PollsCounted(), 4u);

@@ -18,6 +18,25 @@ TEST(ShownScreen, SixBitComponentsAreShownAsEightBits) {
   EXPECT_EQ(BlueOf(colours[4]), 93);
 }
 
+TEST(ShownScreen, SixBitComponentsRoundToTheNearestEightBitOne) {
+  // v * 255 / 63 has the fractions k / 21: halves never occur, and truncating would show
+  // every component whose fraction is above one half a step too dark.
+  struct Case {
+    std::uint8_t sixBit, eightBit;
+  };
+  const Case cases[] = {
+      {1, 4},   {23, 93}, {25, 101},             // 4.05, 93.10, 101.19: down
+      {11, 45}, {15, 61}, {32, 130}, {62, 251},  // 44.52, 60.71, 129.52, 250.95: up
+  };
+  for (const Case& c : cases) {
+    Palette palette{};
+    palette[9] = {c.sixBit, 0, c.sixBit};
+    const DeviceColour shown = ToDeviceColours(palette)[9];
+    EXPECT_EQ(RedOf(shown), c.eightBit) << int{c.sixBit};
+    EXPECT_EQ(BlueOf(shown), c.eightBit) << int{c.sixBit};
+  }
+}
+
 TEST(ShownScreen, ChangedAreaBoundsEveryDifference) {
   PixelGrid shown{};
   PixelGrid now{};

@@ -27,7 +27,6 @@ TEST(DomKeys, KeysHaveTheWindowsCodes) {
       {"Escape", KeyString::Character(27)},
       {"Enter", KeyString::Character(13)},
       {"Backspace", KeyString::Character(8)},
-      {"Tab", KeyString::Character(9)},
       {"ArrowUp", KeyString::Extended(72)},
       {"ArrowLeft", KeyString::Extended(75)},
       {"ArrowRight", KeyString::Extended(77)},
@@ -38,15 +37,16 @@ TEST(DomKeys, KeysHaveTheWindowsCodes) {
       {"PageDown", KeyString::Extended(81)},
       {"Insert", KeyString::Extended(82)},
       {"Delete", KeyString::Extended(83)},
-      {"F1", KeyString::Extended(59)},
-      {"F10", KeyString::Extended(68)},
-      {"F12", KeyString::Extended(134)},
       // Latin-1 letters keep their code; beyond 0xFF no one-byte code exists.
       {"\xC3\xA9", KeyString::Character(0xE9)},
       {"\xC4\x85", KeyString::Character(SUBSTITUTE_CHARACTER)},
       {"\xE2\x82\xAC", KeyString::Character(SUBSTITUTE_CHARACTER)},
-      // No code: modifiers alone, unknown named keys, F11 and broken UTF-8.
+      // No code: modifiers alone, unknown named keys, Tab and the function keys (the
+      // page's), and broken UTF-8.
       {"Shift", {}},
+      {"Tab", {}},
+      {"F1", {}},
+      {"F12", {}},
       {"Control", {}},
       {"AudioVolumeUp", {}},
       {"F11", {}},

@@ -16,8 +16,8 @@ mkdir -p "$work/home" "$work/cwd"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-x-server.sh"
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  # The program may run under strace, which would leave it running if killed alone.
+  end_process_tree "$program_pid" "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,6 +1,7 @@
 // Reads a screenshot of the whole X screen or of one window (raw 8-bit RGB) and checks
-// what the window shows: the picture where the screen-fit rule puts it (or at --place),
-// on black. Used by the real-window test:
+// what the window shows: the picture where the screen-fit rule puts it (or at --place).
+// Every check but `border` judges the picture's own area alone: words beside the picture
+// may stand in the border. Used by the real-window test:
 //   window-probe [--place X,Y,W,H] SHOT WIDTH HEIGHT CHECK ...
 //   same DUMP            the picture equals a headless dump exactly, as scaled to its place
 //   text ROW             prints text row ROW (ink: any lit pixel)        } at a whole
@@ -10,6 +11,12 @@
 //   scaled-scene         the scene at any size: ground, cone, moon and dark sky where
 //                        they belong, judged by brightness
 //   black                nothing is shown at all
+//   border black|words|above  the border around the picture is all black, or holds
+//                        words (lit pixels of the captions' grey), or holds them only
+//                        above the picture
+//   words TEXT           the border shows TEXT as the window lays out a caption, pixel
+//                        for pixel, and nothing else; where it lies over the picture's
+//                        edge, its box does
 //   ash-count            prints how many pixels above the crater show the ash and smoke
 //                        grey (attribute 8), which a smoke column multiplies
 //   moon-roughness       prints how much neighbouring pixels of the moon's disc differ
@@ -29,6 +36,7 @@
 #include "platform/Font.h"
 #include "platform/ScreenFit.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/linux/Captions.h"
 #include "platform/linux/Scaling.h"
 #include "sky/Palettes.h"
 
@@ -83,18 +91,28 @@ class Screenshot {
     return Device(fit_.x + (2 * x + 1) * fit_.width / (2 * SCREEN_WIDTH),
                   fit_.y + (2 * y + 1) * fit_.height / (2 * SCREEN_HEIGHT));
   }
-  // The first device pixel outside the picture that is not black.
-  std::optional<std::string> LetterboxFault() const {
+  // The first device pixel outside the picture that is not black, and how many are lit,
+  // all of them in the captions' grey or not.
+  struct Border {
+    std::optional<std::string> firstLit;
+    long long lit = 0;
+    bool allCaptionInk = true;
+    bool allAbove = true;
+  };
+  Border LookAtBorder() const {
+    Border border;
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
         const bool inside = x >= fit_.x && x < fit_.x + fit_.width && y >= fit_.y && y < fit_.y + fit_.height;
-        if (!inside && !Device(x, y).Black()) {
-          return "the border around the picture is not black at device pixel (" + std::to_string(x) +
-                 ", " + std::to_string(y) + ")";
-        }
+        const Rgb seen = Device(x, y);
+        if (inside || seen.Black()) continue;
+        if (!border.firstLit) border.firstLit = "device pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        ++border.lit;
+        border.allAbove = border.allAbove && y < fit_.y;
+        border.allCaptionInk = border.allCaptionInk && seen == Rgb{static_cast<int>((CAPTION_INK >> 16) & 0xFF), static_cast<int>((CAPTION_INK >> 8) & 0xFF), static_cast<int>(CAPTION_INK & 0xFF)};
       }
     }
-    return std::nullopt;
+    return border;
   }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -130,6 +148,30 @@ int CheckSame(const Screenshot& shot, const char* dumpPath) {
         return Fail("first difference at device pixel " + Where(fit.x + u, fit.y + v) + " (screen pixel " +
                     Where(u * SCREEN_WIDTH / fit.width, v * SCREEN_HEIGHT / fit.height) + "): shown " + Describe(seen) +
                     ", expected " + Describe(wanted));
+      }
+    }
+  }
+  return 0;
+}
+
+int CheckWords(const Screenshot& shot, const char* text) {
+  const ScreenFit& fit = shot.Fit();
+  const auto box = LayOutCaption(text, CaptionSpot::Main, fit, shot.Width(), shot.Height());
+  if (!box) return Fail("the caption fits nowhere on this screen");
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(shot.Width()) * shot.Height(), 0xFF000000u);
+  DrawCaption(*box, expected.data(), shot.Width() * 4, shot.Width(), shot.Height());
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) {
+      const bool inPicture = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+      const bool inBox = x >= box->x && x < box->x + box->width && y >= box->y && y < box->y + box->height;
+      // Over the picture's edge only the caption's box is the caption's.
+      if (box->overPicture ? !inBox : inPicture) continue;
+      const std::uint32_t colour = expected[static_cast<std::size_t>(y) * shot.Width() + x];
+      const Rgb wanted{static_cast<int>((colour >> 16) & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                       static_cast<int>(colour & 0xFF)};
+      if (!(shot.Device(x, y) == wanted)) {
+        return Fail("the words beside the picture are not '" + std::string(text) + "': first difference at " +
+                    Where(x, y) + ", shown " + Describe(shot.Device(x, y)) + ", expected " + Describe(wanted));
       }
     }
   }
@@ -332,7 +374,20 @@ int main(int argc, char** argv) {
         if (!shot.Device(x, y).Black()) return Fail("the screen still shows something at " + Where(x, y));
     return 0;
   }
-  if (const auto fault = shot.LetterboxFault()) return Fail(*fault);
+  if (check == "border" && argc == 6) {
+    const Screenshot::Border border = shot.LookAtBorder();
+    if (std::string(argv[5]) == "black") {
+      if (border.firstLit) return Fail("the border around the picture is not black at " + *border.firstLit);
+      return 0;
+    }
+    if (!border.firstLit) return Fail("no words beside the picture: the border is black");
+    if (!border.allCaptionInk) return Fail("the border holds something other than words");
+    if (std::string(argv[5]) == "above" && !border.allAbove) {
+      return Fail("words beside the picture, not only above it (the first at " + *border.firstLit + ")");
+    }
+    return 0;
+  }
+  if (check == "words" && argc == 6) return CheckWords(shot, argv[5]);
   if (check == "same" && argc == 6) return CheckSame(shot, argv[5]);
   if (check == "scaled-scene" && argc == 5) return CheckScaledScene(shot);
   if (!shot.Fit().Whole()) return Fail(check + " needs the picture at a whole factor");

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tools/runner/GifRecording.h"
 #endif
 #include "platform/files/PictureFile.h"
+#include "platform/files/SafeFile.h"
 #include "tools/runner/RunnerArguments.h"
 
 #if !UGNIKALNIS_GIF
@@ -53,6 +56,23 @@ void CannotWrite(const std::string& path, const std::string& reason) {
                reason.empty() ? "the file could not be written" : reason.c_str());
 }
 
+// Two outputs writing one file would leave only the later: "--png and --gif name one
+// file, 'X'", or nothing.
+std::optional<std::string> OutputsClash(const RunnerOptions& options) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--dump", &options.dumpPath}, {"--png", &options.pngPath}, {"--gif", &options.gifPath}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const std::string& first = *outputs[i].second;
+      const std::string& second = *outputs[j].second;
+      if (first.empty() || second.empty() || !SameTarget(first, second)) continue;
+      return std::string(outputs[i].first) + " '" + ShownArgument(first) + "' and " + outputs[j].first + " '" +
+             ShownArgument(second) + "' name the same file";
+    }
+  }
+  return std::nullopt;
+}
+
 bool Write(PictureWriter writer, const std::string& path, const Display& display) {
   std::string reason;
   if (path.empty() || writer(display, path, &reason)) return true;
@@ -77,6 +97,10 @@ int Main(const std::vector<std::string>& arguments) {
   }
   if (!options.gifPath.empty() && !GIF_AVAILABLE) {
     std::fprintf(stderr, "ugnikalnis-headless: --gif is not available in this build; use --dump\n");
+    return BAD_ARGUMENTS;
+  }
+  if (const auto clash = OutputsClash(options)) {
+    std::fprintf(stderr, "ugnikalnis-headless: %s\n", clash->c_str());
     return BAD_ARGUMENTS;
   }
 

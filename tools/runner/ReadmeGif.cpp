@@ -4,14 +4,17 @@
 // particles are random), so a plain loop would jump; this way the step from each frame
 // to the next, the loop's included, is about as large as an ordinary cycle's.
 //   readme-gif FILE CLOCK FIRST LAST DISSOLVE
+//   readme-gif --help
 // with the README's keys (t t, z before cycle 1, x before cycle 2). Exit status 0, 1 when
-// the file cannot be written or the two pictures' palettes differ, 2 on a usage error.
+// the file cannot be written or the two pictures' palettes differ, 2 on a usage error or
+// counts beyond what the GIF can hold.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
@@ -21,6 +24,17 @@
 #include "tools/runner/RunnerArguments.h"
 
 namespace {
+
+constexpr const char* USAGE =
+    "usage: readme-gif FILE CLOCK FIRST LAST DISSOLVE\n"
+    "Records eruption cycles FIRST to LAST (1 <= FIRST <= LAST) of clock reading CLOCK as the\n"
+    "looping GIF FILE, then dissolves the last picture into the first in DISSOLVE steps.\n";
+
+// A dissolve step turns at least one pixel, or it only repeats a frame.
+constexpr std::uint64_t MOST_DISSOLVE_STEPS = std::uint64_t{SCREEN_WIDTH} * SCREEN_HEIGHT;
+// Over half an hour at 30 frames a second, far beyond a picture for a page; the recorder
+// also keeps its first frames in memory until it has chosen the file's colours.
+constexpr std::uint64_t MOST_FRAMES = 65535;
 
 // Passes every frame on and keeps the first and the last.
 class KeepingEnds : public FrameRecorder {
@@ -44,12 +58,18 @@ class KeepingEnds : public FrameRecorder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") return PrintOrFail("readme-gif", USAGE, "help");
   const auto clock = argc == 6 ? ParseClockReading(argv[2]) : std::nullopt;
   const auto first = argc == 6 ? ParseCount(argv[3]) : std::nullopt;
   const auto last = argc == 6 ? ParseCount(argv[4]) : std::nullopt;
   const auto dissolve = argc == 6 ? ParseCount(argv[5]) : std::nullopt;
   if (!clock || !first || !last || !dissolve || *first == 0 || *last < *first || *dissolve == 0) {
     std::fprintf(stderr, "usage: readme-gif FILE CLOCK FIRST LAST DISSOLVE\n");
+    return 2;
+  }
+  if (*dissolve > MOST_DISSOLVE_STEPS || *last - *first + *dissolve > MOST_FRAMES) {
+    std::fprintf(stderr, "readme-gif: at most %llu dissolve steps and %llu frames (LAST - FIRST + DISSOLVE)\n",
+                 static_cast<unsigned long long>(MOST_DISSOLVE_STEPS), static_cast<unsigned long long>(MOST_FRAMES));
     return 2;
   }
   HeadlessScript script;

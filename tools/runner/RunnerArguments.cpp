@@ -174,7 +174,8 @@ std::string RunnerUsageText() {
          "space, esc, enter and right are named. Keys wait in the keyboard's queue as\n"
          "typed keys do: beyond 64 waiting, a scripted key is dropped.\n"
          "Files are written whole or not at all: a file that existed is replaced only\n"
-         "once the new one is complete.\n"
+         "once the new one is complete, and only if you may write it. Two outputs may\n"
+         "not name one file.\n"
          "\n"
          "Prints one line on stdout when the run stops:\n"
          "  stopped: REASON cycles=N frames=N draws=N\n"
@@ -183,5 +184,5 @@ std::string RunnerUsageText() {
          "\n"
          "Exit status: 0 when the run stopped and everything was written, 1 when a file\n"
          "or the stop line could not be written (or memory ran out), 2 for a mistake on\n"
-         "the command line or a run that would never end.\n";
+         "the command line (two outputs of one file too) or a run that would never end.\n";
 }
