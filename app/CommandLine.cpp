@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/Translation.h"
+
 namespace {
 
 // A placement asked for on the command line, before XSCREENSAVER_WINDOW is consulted.
@@ -29,16 +31,16 @@ constexpr std::array<OptionRule, 11> OPTIONS{{
     {"fps", Value::None, true},
 }};
 
-std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
-
 std::string Mistake(const ScanMistake& mistake) {
+  const std::string argument = ShownArgument(mistake.argument);
+  const std::string name = ShownArgument(mistake.name);
   switch (mistake.kind) {
-    case ScanMistake::Kind::Unknown: return "unknown option " + Quoted(mistake.argument);
-    case ScanMistake::Kind::Unexpected: return "unexpected argument " + Quoted(mistake.argument);
-    case ScanMistake::Kind::NoValue: return "option '--" + ShownArgument(mistake.name) + "' takes no value";
-    case ScanMistake::Kind::NeedsValue: return "option '--" + ShownArgument(mistake.name) + "' needs a value";
+    case ScanMistake::Kind::Unknown: break;
+    case ScanMistake::Kind::Unexpected: return TranslateFormat("unexpected argument '%s'", {argument});
+    case ScanMistake::Kind::NoValue: return TranslateFormat("option '--%s' takes no value", {name});
+    case ScanMistake::Kind::NeedsValue: return TranslateFormat("option '--%s' needs a value", {name});
   }
-  return "unknown option " + Quoted(mistake.argument);
+  return TranslateFormat("unknown option '%s'", {argument});
 }
 
 std::optional<std::string> Choice(std::string_view option, std::string_view value, std::string_view yes,
@@ -48,8 +50,8 @@ std::optional<std::string> Choice(std::string_view option, std::string_view valu
   } else if (value == no) {
     answer = false;
   } else {
-    return "option '--" + std::string(option) + "' takes " + std::string(yes) + " or " + std::string(no) + ", not " +
-           Quoted(value);
+    // The words of the choice are option values, typed as they are in every language.
+    return TranslateFormat("option '--%s' takes %s or %s, not '%s'", {option, yes, no, ShownArgument(value)});
   }
   return std::nullopt;
 }
@@ -66,7 +68,10 @@ std::optional<std::string> Take(Parsed& parsed, std::string_view name, std::stri
     parsed.asked = Asked::Root;
   } else if (name == "window-id") {
     const auto id = ParseWindowId(value);
-    if (!id) return "option '--window-id' takes a window id (decimal or 0x hex), not " + Quoted(value);
+    if (!id) {
+      return TranslateFormat("option '--window-id' takes a window id (decimal or 0x hex), not '%s'",
+                             {ShownArgument(value)});
+    }
     parsed.asked = Asked::WindowId;
     options.windowId = *id;
   } else if (name == "moon") {
@@ -79,7 +84,9 @@ std::optional<std::string> Take(Parsed& parsed, std::string_view name, std::stri
     return Choice("colours", value, "yes", "no", options.coloursMayChange);
   } else if (name == "scale") {
     const auto mode = ScaleModeNamed(value);
-    if (!mode) return "option '--scale' takes whole or fill, not " + Quoted(value);
+    if (!mode) {
+      return TranslateFormat("option '--%s' takes %s or %s, not '%s'", {"scale", "whole", "fill", ShownArgument(value)});
+    }
     options.scaleMode = *mode;
   } else if (name == "clock") {
     return TakeClockReading(options, value);
@@ -99,7 +106,7 @@ std::optional<std::string> ResolvePlacement(Parsed& parsed, const char* saverWin
   const bool saverAsked = parsed.asked == Asked::Nothing || parsed.asked == Asked::Root;
   if (saverWindow && saverAsked) {
     const auto id = ParseWindowId(saverWindow);
-    if (!id) return "XSCREENSAVER_WINDOW is not a window id: " + Quoted(saverWindow);
+    if (!id) return TranslateFormat("XSCREENSAVER_WINDOW is not a window id: '%s'", {ShownArgument(saverWindow)});
     options.placement = Placement::ExistingWindow;
     options.windowId = *id;
     return std::nullopt;
@@ -151,44 +158,53 @@ std::variant<LaunchOptions, std::string> ParseCommandLine(const std::vector<std:
 }
 
 std::string UsageText(std::string_view programName) {
-  std::string text = "Usage: " + std::string(programName) + " [OPTION]...\n";
-  text +=
-      "An animated night picture of an erupting volcano, in 16 colours, in Lithuanian.\n"
-      "\n"
-      "  --window            show the picture in a window instead of full screen\n"
+  // One message for each option and each paragraph, so that a new option leaves the
+  // others' translations as they are. The options' own words stay as they are typed.
+  std::string text = TranslateFormat("Usage: %s [OPTION]...\n", {programName});
+  text += Translate("An animated night picture of an erupting volcano, in 16 colours, in Lithuanian.\n");
+  text += "\n";
+  text += Translate("  --window            show the picture in a window instead of full screen\n");
+  text += Translate(
       "  --root, -root       draw into the root window (the screen saver's window\n"
-      "                        when XSCREENSAVER_WINDOW is set)\n"
+      "                        when XSCREENSAVER_WINDOW is set)\n");
+  text += Translate(
       "  --window-id ID, -window-id ID\n"
-      "                      draw into the existing window ID (decimal or 0x hex)\n"
-      "  --moon=real|soft    answer the first question: a crisp or a softened moon\n"
-      "  --colours=yes|no    answer the second question: may z switch the fire\n"
+      "                      draw into the existing window ID (decimal or 0x hex)\n");
+  text += Translate("  --moon=real|soft    answer the first question: a crisp or a softened moon\n");
+  text += Translate("  --colours=yes|no    answer the second question: may z switch the fire\n");
+  text += Translate(
       "  --scale=whole|fill  always a whole factor (crisp, maybe smaller), or always\n"
       "                        filling the screen's height or width; by default a\n"
       "                        whole factor where it fills 85 % of the screen's\n"
-      "                        height or width\n"
+      "                        height or width\n");
+  text += Translate(
       "  --clock S           paint the landscape of clock reading S (seconds since\n"
-      "                        midnight, 0 <= S < 86400) instead of the time now\n"
+      "                        midnight, 0 <= S < 86400) instead of the time now\n");
+  text += Translate(
       "  --captions=yes|no   words beside the picture: the questions in English, the\n"
       "                        keys, F12's note and F1's list of keys (yes by default;\n"
-      "                        never in a screen saver's window)\n"
+      "                        never in a screen saver's window)\n");
+  text += Translate(
       "  --fps, -fps         show the eruption's cycles a second beside the picture,\n"
-      "                        also in a screen saver's window\n"
-      "  --help              show this help and exit\n"
-      "  --version           show the version and exit\n"
-      "\n"
+      "                        also in a screen saver's window\n");
+  text += HelpAndVersionLines();
+  text += "\n";
+  text += Translate(
       "A question whose answer is given is not asked. In an existing window the\n"
       "program is a screen-saver hack: it asks nothing (a real moon and changing\n"
       "colours unless the options say otherwise), starts the eruption with the fire\n"
-      "and the smoke on, leaves keys and mouse to the screen saver and ends on SIGTERM.\n"
-      "\n"
+      "and the smoke on, leaves keys and mouse to the screen saver and ends on SIGTERM.\n");
+  text += "\n";
+  text += Translate(
       "Each landscape comes from the clock reading when the painting starts, which\n"
       "the window's title shows: to see one again, give that reading with --clock,\n"
       "e.g. --clock 45000.5. F12 saves the picture as a PNG into the pictures folder:\n"
       "XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else of the environment, else\n"
       "~/Pictures.\n"
-      "F1 shows every key and what it does.\n"
-      "\n"
+      "F1 shows every key and what it does.\n");
+  text += "\n";
+  text += Translate(
       "Exit status: 0 when the picture ends, 1 when it cannot be shown,\n"
-      "2 for a mistake on the command line.\n";
+      "2 for a mistake on the command line.\n");
   return text;
 }

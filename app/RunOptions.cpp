@@ -1,7 +1,6 @@
 #include "app/RunOptions.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Clock.h"
 
@@ -16,12 +15,12 @@ StartSettings StartFor(const RunOptions& run) {
 }
 
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-  return "bad " + std::string(option) + " '" + ShownArgument(value) + "': expected " + std::string(expected);
+  return TranslateFormat("bad %s '%s': expected %s", {option, ShownArgument(value), expected});
 }
 
 std::optional<std::string> TakeClockReading(RunOptions& run, std::string_view value) {
   const auto clock = ParseClockReading(value);
-  if (!clock) return BadValue("--clock", value, CLOCK_EXPECTED);
+  if (!clock) return BadValue("--clock", value, Translate("seconds since midnight, 0 <= S < 86400"));
   run.clock = *clock;
   return std::nullopt;
 }
@@ -58,13 +57,19 @@ std::optional<std::string> ScanOptions(const std::vector<std::string>& arguments
   return std::nullopt;
 }
 
-int PrintOrFail(std::string_view program, std::string_view text, std::string_view what) {
+std::string HelpAndVersionLines() {
+  return Translate("  --help              show this help and exit\n") +
+         Translate("  --version           show the version and exit\n");
+}
+
+int PrintOrFail(std::string_view program, std::string_view text, Printed what) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const int error = errno;
-  std::fprintf(stderr, "%.*s: cannot print the %.*s: %s\n", static_cast<int>(program.size()), program.data(),
-               static_cast<int>(what.size()), what.data(),
-               error != 0 ? std::strerror(error) : "the output could not be written");
+  const std::string reason = error != 0 ? ErrorText(error) : Translate("the output could not be written");
+  const std::string message = what == Printed::Help ? TranslateFormat("cannot print the help: %s", {reason})
+                                                    : TranslateFormat("cannot print the version: %s", {reason});
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), message.c_str());
   return 1;
 }

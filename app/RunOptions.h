@@ -18,6 +18,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Placement.h"
 #include "platform/ScreenFit.h"
+#include "platform/Translation.h"
 
 // What a run is to be, whichever program starts it. What a command line leaves out is
 // left to the program: asked, the screen's own rule, the real clock.
@@ -39,12 +40,12 @@ struct RunOptions {
 StartSettings StartFor(const RunOptions& run);
 
 // The message for an option's unusable value: "bad OPTION 'VALUE': expected EXPECTED",
-// the value shown as ShownArgument (platform/KeyCodes.h) shows it.
+// the value shown as ShownArgument (platform/KeyCodes.h) shows it; `expected` is already
+// in the reader's words.
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected);
 
 // --clock S: the value, or the message naming what is wrong with it.
 std::optional<std::string> TakeClockReading(RunOptions& run, std::string_view value);
-inline constexpr std::string_view CLOCK_EXPECTED = "seconds since midnight, 0 <= S < 86400";
 
 // The GNU form of a command line: long options with two dashes, a value after `=` or as
 // the next argument, `--` ending the options.
@@ -78,9 +79,13 @@ using WordMistake = std::string (*)(const ScanMistake&);
 std::optional<std::string> ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionRule> rules,
                                        WordMistake mistake, const TakeOption& take);
 
+// The two lines of --help that both programs' help ends its options with.
+std::string HelpAndVersionLines();
+
 // Prints --help's or --version's text on stdout. 0, or 1 with one line on stderr
-// ("PROGRAM: cannot print the WHAT: REASON") when it could not all be written.
-int PrintOrFail(std::string_view program, std::string_view text, std::string_view what);
+// ("PROGRAM: cannot print the help: REASON") when it could not all be written.
+enum class Printed { Help, Version };
+int PrintOrFail(std::string_view program, std::string_view text, Printed what);
 
 // Runs `body` (main's work) and returns its status; an exception that reaches it ends the
 // program with status 1 and one line on stderr instead of an abort. Objects made inside
@@ -91,11 +96,11 @@ int RunGuarded(const char* program, Body body) noexcept {
     try {
       return body();
     } catch (const std::bad_alloc&) {
-      std::fprintf(stderr, "%s: out of memory\n", program);
+      std::fprintf(stderr, "%s: %s\n", program, Translate("out of memory").c_str());
     } catch (const std::exception& failure) {
       std::fprintf(stderr, "%s: %s\n", program, ShownArgument(failure.what()).c_str());
     } catch (...) {
-      std::fprintf(stderr, "%s: stopped by an unexpected failure\n", program);
+      std::fprintf(stderr, "%s: %s\n", program, Translate("stopped by an unexpected failure").c_str());
     }
   } catch (...) {
     // Even the message could not be made (no memory for it): the status still says it.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/Translation.h"
 #include "platform/linux/X11Window.h"
 
 namespace {
@@ -22,7 +23,9 @@ extern "C" int NoteLostWindow(Display*, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     windowLost.store(true);
   } else {
-    std::fprintf(stderr, "ugnikalnis: X error %d (request %d)\n", error->error_code, error->request_code);
+    const std::string message = TranslateFormat("X error %s (request %s)", {std::to_string(error->error_code),
+                                                                         std::to_string(error->request_code)});
+    std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
   }
   return 0;
 }
@@ -37,7 +40,7 @@ std::string Hex(std::uint32_t id) {
 
 std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id) {
   ::Display* display = XOpenDisplay(nullptr);
-  if (!display) return std::string("cannot open the X display to find the window in (is DISPLAY set?)");
+  if (!display) return Translate("cannot open the X display to find the window in (is DISPLAY set?)");
   const Window window = id != 0 ? id : DefaultRootWindow(display);
   probeFailed.store(false);
   XSync(display, False);
@@ -47,9 +50,11 @@ std::variant<std::uint32_t, std::string> FindForeignWindow(std::uint32_t id) {
   XSync(display, False);
   XSetErrorHandler(previous);
   XCloseDisplay(display);
-  if (!found || probeFailed.load()) return "no window " + Hex(static_cast<std::uint32_t>(window)) + " on the display";
+  if (!found || probeFailed.load()) {
+    return TranslateFormat("no window %s on the display", {Hex(static_cast<std::uint32_t>(window))});
+  }
   if (attributes.c_class != InputOutput)
-    return "window " + Hex(static_cast<std::uint32_t>(window)) + " cannot be drawn in";
+    return TranslateFormat("window %s cannot be drawn in", {Hex(static_cast<std::uint32_t>(window))});
   return static_cast<std::uint32_t>(window);
 }
 

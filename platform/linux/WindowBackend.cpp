@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/Translation.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/PictureSaving.h"
 #include "platform/linux/Scaling.h"
@@ -48,23 +49,35 @@ constexpr double ERUPTION_KEYS_SECONDS = 8.0;
 constexpr double HELP_SECONDS = 5.0;
 constexpr double ALWAYS = std::numeric_limits<double>::infinity();
 
-constexpr const char* PAINTING_CAPTION = "Painting the picture: any key ends the program (F11 and F12 do not)";
-constexpr const char* ERUPTION_CAPTION = "z = fire, x = smoke, ? = credit, Esc = end. F1 shows the keys again.";
-// Every key, in the picture's language and in English; one paragraph a key.
-constexpr const char* HELP_TEXT =
-    "Klavi\u0161ai \u00b7 Keys (F1, Esc: close)\n"
-    "t / n \u2014 taip / ne \u00b7 yes / no\n"
-    "bet kuris klavi\u0161as pie\u0161iant \u2014 pabaiga \u00b7 any key while painting: end\n"
-    "z \u2014 ugnis \u00b7 fire\n"
-    "x \u2014 d\u016bmai \u00b7 smoke\n"
-    "? \u2014 autoriai \u00b7 credit\n"
-    "Esc \u2014 pabaiga \u00b7 end\n"
-    "Ctrl+C \u2014 pertrauka \u00b7 break\n"
-    "F11, Alt+Enter \u2014 visas ekranas \u00b7 full screen\n"
-    "F12 \u2014 i\u0161saugoti paveiksl\u0105 \u00b7 save the picture\n"
-    "F1 \u2014 \u0161i pagalba \u00b7 these keys";
+// The captions' words, in the reader's language; for the window, always UTF-8.
+std::string PaintingCaption() {
+  return Translate("Painting the picture: any key ends the program (F11 and F12 do not)", Charset::Utf8);
+}
+std::string EruptionCaption() {
+  return Translate("z = fire, x = smoke, ? = credit, Esc = end. F1 shows the keys again.", Charset::Utf8);
+}
+// Every key, in the picture's language and in English; one paragraph a key. A
+// translation keeps the picture's Lithuanian beside its own language.
+std::string HelpText() {
+  // Translators: keep the Lithuanian half of every line (the picture's language) and put
+  // your language in place of the English half; keep the keys as they are.
+  return Translate(
+      "Klavi\u0161ai \u00b7 Keys (F1, Esc: close)\n"
+      "t / n \u2014 taip / ne \u00b7 yes / no\n"
+      "bet kuris klavi\u0161as pie\u0161iant \u2014 pabaiga \u00b7 any key while painting: end\n"
+      "z \u2014 ugnis \u00b7 fire\n"
+      "x \u2014 d\u016bmai \u00b7 smoke\n"
+      "? \u2014 autoriai \u00b7 credit\n"
+      "Esc \u2014 pabaiga \u00b7 end\n"
+      "Ctrl+C \u2014 pertrauka \u00b7 break\n"
+      "F11, Alt+Enter \u2014 visas ekranas \u00b7 full screen\n"
+      "F12 \u2014 i\u0161saugoti paveiksl\u0105 \u00b7 save the picture\n"
+      "F1 \u2014 \u0161i pagalba \u00b7 these keys",
+      Charset::Utf8);
+}
 
-std::string Reason(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+// `what` is already in the reader's words; SDL's own explanation has none but English.
+std::string Reason(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 // Half the picture's size: its text can still be read, and a smaller window is more
 // likely a slip of the mouse than a wish.
@@ -152,8 +165,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
                 VideoDriverOrder(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")).c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return "no display to show the picture on (no X, no Wayland, no console graphics: " +
-           std::string(SDL_GetError()) + ")";
+    return TranslateFormat("no display to show the picture on (no X, no Wayland, no console graphics: %s)",
+                           {SDL_GetError()});
   }
   videoStarted_ = true;
   startTicks_ = SDL_GetPerformanceCounter();
@@ -167,13 +180,13 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
   } else if (!CreateOwnWindow(placement == Placement::FullScreen)) {
-    return Reason("cannot open the window");
+    return Reason(Translate("cannot open the window"));
   } else {
     // Destroyed from outside, the window ends the run as its close button does.
     WatchForLostWindow();
   }
   output_.emplace(window_);
-  if (!output_->Surface()) return Reason("cannot draw in the window");
+  if (!output_->Surface()) return Reason(Translate("cannot draw in the window"));
   eventWait_.Watch(window_);
 
   SDL_DisplayMode mode{};
@@ -184,7 +197,7 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   if (foreign_) {
     // Text input would attach an input context, and with it key events, to the window.
     SDL_StopTextInput();
-    if (!ListenOnlyForChanges(window_)) return "cannot watch the size of the window";
+    if (!ListenOnlyForChanges(window_)) return Translate("cannot watch the size of the window");
   } else {
     ShowCursorForMode();
     SDL_StartTextInput();
@@ -228,7 +241,7 @@ std::optional<std::string> WindowBackend::TakeExistingWindow(std::uint32_t id) {
     SDL_EventState(drop, SDL_DISABLE);
   }
   window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-  if (!window_) return Reason("cannot draw in the window");
+  if (!window_) return Reason(Translate("cannot draw in the window"));
   // Its size, icon and cursor are its owner's: no minimum size, no icon of ours.
   fullScreen_ = false;
   return std::nullopt;
@@ -411,7 +424,7 @@ void WindowBackend::ToggleHelp() {
   if (HelpShown()) {
     help_.text.clear();
   } else {
-    ShowCaption(help_, HELP_TEXT, HELP_SECONDS, HELP_SECONDS);
+    ShowCaption(help_, HelpText(), HELP_SECONDS, HELP_SECONDS);
   }
 }
 
@@ -426,9 +439,9 @@ void WindowBackend::CountCycle() {
   ++cyclesCounted_;
   // Measured over a second or a little more, so the figure is steady enough to read.
   if (now - cyclesSince_ < 1.0) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f cycles/s", cyclesCounted_ / (now - cyclesSince_));
-  cycleRate_ = text;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.1f", cyclesCounted_ / (now - cyclesSince_));
+  cycleRate_ = TranslateFormat("%s cycles/s", {rate}, Charset::Utf8);
   cyclesSince_ = now;
   cyclesCounted_ = 0;
 }
@@ -625,12 +638,16 @@ void WindowBackend::TellSaved() {
   for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
     if (!outcome.saved) {
       // The picture goes on; only this one is not kept.
-      std::fprintf(stderr, "ugnikalnis: cannot save the picture%s%s: %s\n", outcome.path.empty() ? "" : " as ",
-                   outcome.path.c_str(), outcome.reason.c_str());
-      ShowCaption(note_, "Not saved: " + outcome.reason, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+      const std::string message =
+          outcome.path.empty() ? TranslateFormat("cannot save the picture: %s", {outcome.reason})
+                               : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason});
+      std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
+      ShowCaption(note_, TranslateFormat("Not saved: %s", {outcome.reason}, Charset::Utf8), SAVE_NOTE_SECONDS,
+                  SAVE_NOTE_SECONDS);
       continue;
     }
-    ShowCaption(note_, "Saved " + outcome.path, SAVE_NOTE_SECONDS, SAVE_NOTE_SECONDS);
+    ShowCaption(note_, TranslateFormat("Saved %s", {outcome.path}, Charset::Utf8), SAVE_NOTE_SECONDS,
+                SAVE_NOTE_SECONDS);
     savedNoteUntil_ = Now() + SAVED_NOTE_SECONDS;
     ShowTitle();
   }
@@ -650,7 +667,7 @@ void WindowBackend::PaintingStepBegins(const StepPlan& step) {
   if (!readingInUse_) {
     readingInUse_ = lastReading_;
     ShowTitle();
-    ShowCaption(phaseCaption_, PAINTING_CAPTION, ALWAYS, OVER_PICTURE_SECONDS);
+    ShowCaption(phaseCaption_, PaintingCaption(), ALWAYS, OVER_PICTURE_SECONDS);
   }
   PresentWhenChanged();
   const double hold = paintingPacer_.StepBegins(step, Now(), display_->Work());
@@ -662,7 +679,7 @@ void WindowBackend::EruptionReady() {
   SleepUntil(paintingPacer_.PaintingEnds(Now()));
   phase_ = Phase::Eruption;
   eruptionPacer_.Start(Now());
-  ShowCaption(phaseCaption_, ERUPTION_CAPTION, ERUPTION_KEYS_SECONDS, ERUPTION_KEYS_SECONDS);
+  ShowCaption(phaseCaption_, EruptionCaption(), ERUPTION_KEYS_SECONDS, ERUPTION_KEYS_SECONDS);
 }
 
 void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); }
@@ -685,7 +702,7 @@ void WindowBackend::RestWhileHidden() {
 void WindowBackend::QuestionWaits(std::optional<Question> question) {
   waiting_ = question;
   if (question) {
-    ShowCaption(phaseCaption_, QuestionInEnglish(*question), ALWAYS, OVER_PICTURE_SECONDS);
+    ShowCaption(phaseCaption_, QuestionInWords(*question), ALWAYS, OVER_PICTURE_SECONDS);
   } else {
     phaseCaption_.text.clear();
   }

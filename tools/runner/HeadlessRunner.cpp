@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "app/Program.h"
 #include "platform/Clock.h"
+#include "platform/Translation.h"
 #include "platform/headless/RecordingBackend.h"
 #if UGNIKALNIS_GIF
 #include "tools/runner/GifRecording.h"
@@ -52,8 +52,9 @@ const char* ReasonName(StopReason reason) {
 using PictureWriter = bool (*)(const Display&, const std::string&, std::string*);
 
 void CannotWrite(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "ugnikalnis-headless: cannot write %s: %s\n", ShownArgument(path).c_str(),
-               reason.empty() ? "the file could not be written" : reason.c_str());
+  const std::string message = TranslateFormat(
+      "cannot write %s: %s", {ShownArgument(path), reason.empty() ? Translate("the file could not be written") : reason});
+  std::fprintf(stderr, "ugnikalnis-headless: %s\n", message.c_str());
 }
 
 // Two outputs writing one file would leave only the later: "--png and --gif name one
@@ -66,8 +67,8 @@ std::optional<std::string> OutputsClash(const RunnerOptions& options) {
       const std::string& first = *outputs[i].second;
       const std::string& second = *outputs[j].second;
       if (first.empty() || second.empty() || !SameTarget(first, second)) continue;
-      return std::string(outputs[i].first) + " '" + ShownArgument(first) + "' and " + outputs[j].first + " '" +
-             ShownArgument(second) + "' name the same file";
+      return TranslateFormat("%s '%s' and %s '%s' name the same file",
+                             {outputs[i].first, ShownArgument(first), outputs[j].first, ShownArgument(second)});
     }
   }
   return std::nullopt;
@@ -87,16 +88,18 @@ int Main(const std::vector<std::string>& arguments) {
     return BAD_ARGUMENTS;
   }
   const RunnerOptions& options = std::get<RunnerOptions>(parsed);
-  if (options.showHelp) return PrintOrFail("ugnikalnis-headless", RunnerUsageText(), "help");
+  if (options.showHelp) return PrintOrFail("ugnikalnis-headless", RunnerUsageText(), Printed::Help);
   if (options.showVersion) {
-    return PrintOrFail("ugnikalnis-headless", "ugnikalnis-headless " UGNIKALNIS_VERSION "\n", "version");
+    return PrintOrFail("ugnikalnis-headless", "ugnikalnis-headless " UGNIKALNIS_VERSION "\n", Printed::Version);
   }
   if (!options.pngPath.empty() && !PngAvailable()) {
-    std::fprintf(stderr, "ugnikalnis-headless: --png is not available in this build; use --dump\n");
+    std::fprintf(stderr, "ugnikalnis-headless: %s\n",
+                 TranslateFormat("%s is not available in this build; use --dump", {"--png"}).c_str());
     return BAD_ARGUMENTS;
   }
   if (!options.gifPath.empty() && !GIF_AVAILABLE) {
-    std::fprintf(stderr, "ugnikalnis-headless: --gif is not available in this build; use --dump\n");
+    std::fprintf(stderr, "ugnikalnis-headless: %s\n",
+                 TranslateFormat("%s is not available in this build; use --dump", {"--gif"}).c_str());
     return BAD_ARGUMENTS;
   }
   if (const auto clash = OutputsClash(options)) {
@@ -142,8 +145,8 @@ int Main(const std::vector<std::string>& arguments) {
 
   if (reason == StopReason::NeverEnds) {
     // Its picture would be whatever cycle the run happened to be stopped at.
-    std::fprintf(stderr,
-                 "ugnikalnis-headless: the eruption would run for ever: no --cycles, and no key left to end it\n");
+    std::fprintf(stderr, "ugnikalnis-headless: %s\n",
+                 Translate("the eruption would run for ever: no --cycles, and no key left to end it").c_str());
     return BAD_ARGUMENTS;
   }
 
@@ -161,7 +164,8 @@ int Main(const std::vector<std::string>& arguments) {
               static_cast<unsigned long long>(program->services.random.Draws()));
   // The line is the run's report: one that never arrived is a failed run.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "ugnikalnis-headless: cannot print the stop line: %s\n", std::strerror(errno));
+    const std::string message = TranslateFormat("cannot print the stop line: %s", {ErrorText(errno)});
+    std::fprintf(stderr, "ugnikalnis-headless: %s\n", message.c_str());
     return 1;
   }
   return 0;
@@ -170,6 +174,7 @@ int Main(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTranslation();
   // A reader that goes away (`| head`) makes the stop line fail to print, which the run
   // reports as a failure with status 1; the signal would end it with no word.
   std::signal(SIGPIPE, SIG_IGN);

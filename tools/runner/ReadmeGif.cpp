@@ -58,7 +58,7 @@ class KeepingEnds : public FrameRecorder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") return PrintOrFail("readme-gif", USAGE, "help");
+  if (argc == 2 && std::string_view(argv[1]) == "--help") return PrintOrFail("readme-gif", USAGE, Printed::Help);
   const auto clock = argc == 6 ? ParseClockReading(argv[2]) : std::nullopt;
   const auto first = argc == 6 ? ParseCount(argv[3]) : std::nullopt;
   const auto last = argc == 6 ? ParseCount(argv[4]) : std::nullopt;

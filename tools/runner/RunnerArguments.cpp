@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translation.h"
 
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;
@@ -63,14 +64,16 @@ constexpr std::array<OptionRule, 11> OPTIONS{{
 }};
 
 std::string Mistake(const ScanMistake& mistake) {
-  if (mistake.kind == ScanMistake::Kind::NeedsValue) return "missing value after --" + ShownArgument(mistake.name);
-  return "unknown argument '" + ShownArgument(mistake.argument) + "'";
+  if (mistake.kind == ScanMistake::Kind::NeedsValue) {
+    return TranslateFormat("missing value after --%s", {ShownArgument(mistake.name)});
+  }
+  return TranslateFormat("unknown argument '%s'", {ShownArgument(mistake.argument)});
 }
 
 // An output option given an empty name: most likely an unset shell variable, whose
 // output would silently go nowhere.
 std::optional<std::string> TakePath(std::string_view option, std::string_view value, std::string& path) {
-  if (value.empty()) return "bad --" + std::string(option) + " '': expected a file name";
+  if (value.empty()) return BadValue("--" + std::string(option), value, Translate("a file name"));
   path = value;
   return std::nullopt;
 }
@@ -82,25 +85,26 @@ std::optional<std::string> Take(RunnerOptions& options, std::string_view name, s
     options.showVersion = true;
   } else if (name == "gif-start") {
     const auto cycle = value == "eruption" ? std::optional<std::uint64_t>(1) : ParseCount(value);
-    if (!cycle || *cycle == 0) return BadValue("--gif-start", value, "--gif-start=eruption or --gif-start=CYCLE, a cycle from 1");
+    if (!cycle || *cycle == 0) return BadValue("--gif-start", value,
+                      Translate("--gif-start=eruption or --gif-start=CYCLE, a cycle from 1"));
     options.gifStartCycle = *cycle;
   } else if (name == "clock") {
     return TakeClockReading(options, value);
   } else if (name == "keys") {
     auto keys = ParseKeyList(value);
-    if (!keys) return BadValue("--keys", value, "key tokens: one character, space, esc, enter or right");
+    if (!keys) return BadValue("--keys", value, Translate("key tokens: one character, space, esc, enter or right"));
     options.keys.insert(options.keys.end(), keys->begin(), keys->end());
   } else if (name == "at") {
     const auto cycleKey = ParseCountAndKey(value);
-    if (!cycleKey) return BadValue("--at", value, "C:K with a cycle from 1 and a key token");
+    if (!cycleKey) return BadValue("--at", value, Translate("C:K with a cycle from 1 and a key token"));
     options.keysAtCycle.push_back(*cycleKey);
   } else if (name == "poll") {
     const auto pollKey = ParseCountAndKey(value);
-    if (!pollKey) return BadValue("--poll", value, "N:K with a key poll from 1 and a key token");
+    if (!pollKey) return BadValue("--poll", value, Translate("N:K with a key poll from 1 and a key token"));
     options.keysAtPoll.push_back(*pollKey);
   } else if (name == "cycles") {
     const auto cycles = ParseCount(value);
-    if (!cycles) return BadValue("--cycles", value, "a whole number of cycles, 0 or more");
+    if (!cycles) return BadValue("--cycles", value, Translate("a whole number of cycles, 0 or more"));
     options.cycles = *cycles;
   } else if (name == "dump") {
     return TakePath(name, value, options.dumpPath);
@@ -136,53 +140,66 @@ std::variant<RunnerOptions, std::string> ParseRunnerArguments(const std::vector<
   };
   if (auto fault = ScanOptions(arguments, OPTIONS, Mistake, take)) return *fault;
   if (options.showHelp || options.showVersion) return options;
-  if (!options.clock) return std::string("missing --clock S");
-  if (options.gifStartCycle > 0 && options.gifPath.empty()) return "--gif-start=" + gifStart + " needs --gif FILE";
+  if (!options.clock) return Translate("missing --clock S");
+  if (options.gifStartCycle > 0 && options.gifPath.empty()) {
+    return TranslateFormat("--gif-start=%s needs --gif FILE", {ShownArgument(gifStart)});
+  }
   if (gifStart != "eruption" && options.cycles && options.gifStartCycle > *options.cycles) {
-    return "--gif-start=" + std::to_string(options.gifStartCycle) + " is past --cycles " +
-           std::to_string(*options.cycles) + ": the recording would be empty";
+    return TranslateFormat("--gif-start=%s is past --cycles %s: the recording would be empty",
+                           {std::to_string(options.gifStartCycle), std::to_string(*options.cycles)});
   }
   return options;
 }
 
 std::string RunnerUsageText() {
-  return "Usage: ugnikalnis-headless --clock S [OPTION]...\n"
-         "  or:  ugnikalnis-headless --help | --version\n"
-         "Runs the picture without a screen, from a fixed clock reading and scripted\n"
-         "keys, and writes what the screen shows when the run stops.\n"
-         "\n"
-         "  --clock S           the clock reading that seeds the landscape: seconds since\n"
-         "                        midnight, 0 <= S < 86400 (required)\n"
-         "  --keys \"K1 K2 ...\"  keys waiting before the start (the two answers first)\n"
-         "  --at C:K            type key K just before eruption cycle C (from 1) reads\n"
-         "                        its key; may be repeated\n"
-         "  --poll N:K          type key K just before the N-th key poll after the\n"
-         "                        second answer (painting and eruption); may be repeated\n"
-         "  --cycles N          stop after N eruption cycles (0: as the eruption starts)\n"
-         "  --dump FILE         write the screen as text: its pixels and palette\n"
-         "  --png FILE          write the screen as a 640 x 480 PNG\n"
-         "  --gif FILE          write the run as an animated GIF, as a window shows it\n"
-         "  --gif-start=eruption\n"
-         "                      leave the painting out of the GIF\n"
-         "  --gif-start=CYCLE   start the GIF just before eruption cycle CYCLE (from 1,\n"
-         "                        at most --cycles) reads its key\n"
-         "  --help              show this help and exit\n"
-         "  --version           show the version and exit\n"
-         "\n"
-         "A value follows its option as the next argument or after '='.\n"
-         "Key tokens: one printable character other than space stands for itself;\n"
-         "space, esc, enter and right are named. Keys wait in the keyboard's queue as\n"
-         "typed keys do: beyond 64 waiting, a scripted key is dropped.\n"
-         "Files are written whole or not at all: a file that existed is replaced only\n"
-         "once the new one is complete, and only if you may write it. Two outputs may\n"
-         "not name one file.\n"
-         "\n"
-         "Prints one line on stdout when the run stops:\n"
-         "  stopped: REASON cycles=N frames=N draws=N\n"
-         "with REASON end (the program ended), cycles (--cycles reached), waitkey (it\n"
-         "waits for a key no script gives) or clock (it read the clock once too often).\n"
-         "\n"
-         "Exit status: 0 when the run stopped and everything was written, 1 when a file\n"
-         "or the stop line could not be written (or memory ran out), 2 for a mistake on\n"
-         "the command line (two outputs of one file too) or a run that would never end.\n";
+  // One message for each option and each paragraph, as the window program's help.
+  std::string text = Translate(
+      "Usage: ugnikalnis-headless --clock S [OPTION]...\n"
+      "  or:  ugnikalnis-headless --help | --version\n"
+      "Runs the picture without a screen, from a fixed clock reading and scripted\n"
+      "keys, and writes what the screen shows when the run stops.\n");
+  text += "\n";
+  text += Translate(
+      "  --clock S           the clock reading that seeds the landscape: seconds since\n"
+      "                        midnight, 0 <= S < 86400 (required)\n");
+  text += Translate("  --keys \"K1 K2 ...\"  keys waiting before the start (the two answers first)\n");
+  text += Translate(
+      "  --at C:K            type key K just before eruption cycle C (from 1) reads\n"
+      "                        its key; may be repeated\n");
+  text += Translate(
+      "  --poll N:K          type key K just before the N-th key poll after the\n"
+      "                        second answer (painting and eruption); may be repeated\n");
+  text += Translate("  --cycles N          stop after N eruption cycles (0: as the eruption starts)\n");
+  text += Translate("  --dump FILE         write the screen as text: its pixels and palette\n");
+  text += Translate("  --png FILE          write the screen as a 640 x 480 PNG\n");
+  text += Translate("  --gif FILE          write the run as an animated GIF, as a window shows it\n");
+  text += Translate(
+      "  --gif-start=eruption\n"
+      "                      leave the painting out of the GIF\n");
+  text += Translate(
+      "  --gif-start=CYCLE   start the GIF just before eruption cycle CYCLE (from 1,\n"
+      "                        at most --cycles) reads its key\n");
+  text += HelpAndVersionLines();
+  text += "\n";
+  text += Translate(
+      "A value follows its option as the next argument or after '='.\n"
+      "Key tokens: one printable character other than space stands for itself;\n"
+      "space, esc, enter and right are named. Keys wait in the keyboard's queue as\n"
+      "typed keys do: beyond 64 waiting, a scripted key is dropped.\n"
+      "Files are written whole or not at all: a file that existed is replaced only\n"
+      "once the new one is complete, and only if you may write it. Two outputs may\n"
+      "not name one file.\n");
+  text += "\n";
+  // The stop line itself is read by scripts and never translated; only its explanation is.
+  text += Translate(
+      "Prints one line on stdout when the run stops:\n"
+      "  stopped: REASON cycles=N frames=N draws=N\n"
+      "with REASON end (the program ended), cycles (--cycles reached), waitkey (it\n"
+      "waits for a key no script gives) or clock (it read the clock once too often).\n");
+  text += "\n";
+  text += Translate(
+      "Exit status: 0 when the run stopped and everything was written, 1 when a file\n"
+      "or the stop line could not be written (or memory ran out), 2 for a mistake on\n"
+      "the command line (two outputs of one file too) or a run that would never end.\n");
+  return text;
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The words around the picture in the person's language: the command lines' help and
+// errors, the window's title and what a backend shows beside the picture. English is
+// the source and the fallback; other languages come from message catalogues found by
+// the locale (LC_ALL over LC_MESSAGES over LANG, and LANGUAGE's list). The picture's own
+// texts never pass through here: they are the same in every locale.
+//
+// Every English text is written once, as the argument of Translate or TranslateFormat,
+// so that the catalogue's template can be collected from the sources.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Where a text goes: a terminal writes the locale's character set; a window's title and
+// its words are always UTF-8.
+enum class Charset { Locale, Utf8 };
+
+// Once, at the start of main, before any text is translated: says where the catalogues
+// are. The language and the character set are read from the environment at each text;
+// the process's own locale is never changed (numbers are read and written the same way
+// in every language). A locale that is not installed leaves English, silently.
+void StartTranslation();
+
+// The catalogues' folder for a program at `programPath` (an absolute path, links
+// resolved): share/locale beside the folder the program is in, as it is both in the
+// build tree and in every installed prefix.
+std::string CatalogueFolderFor(std::string_view programPath);
+
+// The text in the locale's language, in `charset`; the English text where there is no
+// translation, or where the translation cannot be written in the locale's character set
+// (no language is ever shown half in question marks).
+std::string Translate(const char* english, Charset charset = Charset::Locale);
+
+// The C library's description of the error number `error`, in the person's language and
+// character set (English where the C library has no translation).
+std::string ErrorText(int error);
+
+// A text with values put in: `pattern` holds %s for each value in order, or %1$s, %2$s,
+// ... where a language puts them in another order, and %% for a percent sign. The
+// pattern is translated; the values are put in as they are, so that an argument shown
+// in a message stays exactly as it was typed.
+std::string TranslateFormat(const char* pattern, std::initializer_list<std::string_view> values,
+                            Charset charset = Charset::Locale);
+
+// The substitution alone. A value missing for a %s leaves it empty; a value with no %s
+// is left out; anything else after a % stays as it is.
+std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> values);
