@@ -19,14 +19,25 @@ EM_JS(int, ugnikalnis_clock_parameter, (char* buffer, int size), {
   return lengthBytesUTF8(value);
 });
 
+// A `clock` parameter was given that is no reading: the page tells the visitor, who
+// asked for one landscape and gets tonight's.
+EM_JS(void, ugnikalnis_clock_refused, (), {
+  Module.ugnikalnisClockRefused();
+});
+
 namespace {
 
 std::optional<float> ClockOverride() {
   std::array<char, CLOCK_PARAMETER_MAX_BYTES + 1> buffer{};
   const int length = ugnikalnis_clock_parameter(buffer.data(), static_cast<int>(buffer.size()));
+  if (length < 0) return std::nullopt;
   // The rule is about the whole value: one cut to fit the buffer is refused, not read.
-  if (length < 0 || static_cast<std::size_t>(length) > CLOCK_PARAMETER_MAX_BYTES) return std::nullopt;
-  return ClockFromParameter(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+  std::optional<float> reading;
+  if (static_cast<std::size_t>(length) <= CLOCK_PARAMETER_MAX_BYTES) {
+    reading = ClockFromParameter(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+  }
+  if (!reading) ugnikalnis_clock_refused();
+  return reading;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The page around the picture: fits the canvas to the window, takes the keys meant for
-// the program (typed while the picture has the focus, or tapped) and leaves the browser
+// the program (typed while the picture has the focus, or pressed as buttons) and leaves the browser
 // and the page's buttons their own, says in words (Lithuanian and English) what the
 // picture shows, offers full screen, a link and a saved picture, and loads the program
 // (ugnikalnis.js and its wasm), saying so plainly when it cannot.
@@ -15,6 +15,7 @@ const side = document.getElementById("side");
 const news = document.getElementById("news");
 const phase = document.getElementById("phase");
 const failed = document.getElementById("failed");
+const notice = document.getElementById("notice");
 // A context that may show its changes without waiting for the page's next frame: a
 // small changed area then goes to the screen alone instead of taking the whole
 // page's compositing with it, about two fifths of the renderer's time in the eruption.
@@ -67,15 +68,15 @@ function freeSpace(layout, withSide) {
 
 function place() {
   const touch = body.classList.contains("touch");
-  const withSide = touch || document.fullscreenElement === null;
   // The words and keys go beside the picture where that leaves it larger (a wide
-  // window, a phone held sideways).
+  // window, a phone held sideways); in full screen too, where a mouse still needs its
+  // buttons (a screen of 16:9 loses nothing by them: its height is the limit).
   let best = null;
   for (const layout of ["below", "beside"]) {
     body.dataset.layout = layout;
-    let space = freeSpace(layout, withSide);
+    let space = freeSpace(layout, true);
     // Words that would take a third of the height move below the fold instead.
-    if (!touch && withSide && space.height < (2 / 3) * document.documentElement.clientHeight) {
+    if (!touch && space.height < (2 / 3) * document.documentElement.clientHeight) {
       space = freeSpace(layout, false);
     }
     const fit = chooseFit(space.width, space.height);
@@ -95,8 +96,8 @@ function place() {
   showPicture();
 }
 
-// Touch screens get keys to tap: at once where the pointer is coarse, else at the first
-// touch seen.
+// Touch screens get keys the size of a thumb: at once where the pointer is coarse, else
+// at the first touch seen.
 function useTouch() {
   if (body.classList.contains("touch")) return;
   body.classList.add("touch");
@@ -180,7 +181,8 @@ window.addEventListener("keydown", (event) => {
   if (!event.repeat) typeKey(programKey(event));
 });
 
-// A pressed button hands the focus back to the picture, where the keys go.
+// The program's keys as buttons, for a mouse or a finger: a pressed one acts as its key
+// and hands the focus back to the picture, where the keys go.
 for (const button of side.querySelectorAll("#pad button[data-key]")) {
   button.addEventListener("click", () => {
     typeKey(button.dataset.key);
@@ -221,9 +223,9 @@ document.getElementById("share").addEventListener("click", async () => {
   }
   try {
     await navigator.clipboard.writeText(link);
-    say(news, `Nuoroda nukopijuota: ${link}`, `Link copied: ${link}`);
+    say(news, "Nuoroda nukopijuota", `Link copied: ${link}`);
   } catch {
-    say(news, `Nuoroda: ${link}`, `Link: ${link}`);
+    say(news, "Nuoroda", `Link: ${link}`);
   }
 });
 
@@ -233,14 +235,19 @@ document.getElementById("save").addEventListener("click", () => {
   const name = `ugnikalnis-${reading === null ? "picture" : reading}.png`;
   onePerPixelContext.putImageData(pictureCopy(), 0, 0);
   onePerPixel.toBlob((blob) => {
-    if (!blob) return;
+    if (!blob) {
+      say(news, "Paveikslo nepavyko paruošti", "The picture could not be made");
+      return;
+    }
     const address = URL.createObjectURL(blob);
     const link = document.createElement("a");
     link.href = address;
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(address), 10000);
-    say(news, `Paveikslas išsaugotas: ${name}`, `Picture saved: ${name}`);
+    // The page hands the file to the browser and learns no more: whether and where it
+    // is saved is the browser's to say, in its own list of downloads.
+    say(news, `Atsisiuntimas pradėtas: ${name}`, `Download started: ${name}`);
   }, "image/png");
 });
 
@@ -256,14 +263,16 @@ const PHASES = {
   question2: ["2 klausimas: ar spalvos keisis? t – taip, n – ne",
     "Question 2 of 2: May the colours change? t = yes, n = no",
     "Klausimas: ar spalvos keisis? · Question: may the colours change?"],
-  painting: ["Piešiamas kraštovaizdis; bet kuris klavišas baigia",
-    "Painting the landscape; any key ends the program",
+  painting: ["Piešiama; bet kuris klavišas baigia",
+    "Painting; any key ends the program",
     "Piešiamas naktinis kraštovaizdis su ugnikalniu · A night landscape with a volcano, being painted"],
-  eruption: ["Išsiveržimas: z – ugnis, x – dūmai, ? – apie, Esc – pabaiga",
-    "The eruption: z fire on or off, x smoke on or off, ? about (then any key ends), Esc end",
+  // The keys of the eruption are on their buttons, in both languages, and describe the
+  // picture for a screen reader: the words here stay short beside a picture.
+  eruption: ["Išsiveržimas", "The eruption",
     "Ugnikalnis išsiveržia naktį · A volcano erupting at night"],
-  credit: ["„Ugnikalnis: naktinis išsiveržimas. Ačiū, kad žiūrėjote!“ Bet kuris klavišas baigia",
-    "The credit: “Volcano: a night eruption. Thank you for watching!” Any key ends the program",
+  // The picture shows the credit in Lithuanian: the words give its English.
+  credit: ["Padėka; bet kuris klavišas baigia",
+    "“Volcano: a night eruption. Thank you for watching!” Any key ends",
     "Padėka · The credit: Volcano: a night eruption. Thank you for watching!"],
   ended: ["Programa baigta", "The program has ended", "Programa baigta · The program has ended"],
   failed: ["Nepavyko įkelti", "Loading failed", "Nepavyko įkelti · Loading failed"],
@@ -279,8 +288,8 @@ const SWITCHES = {
   "fire:0": ["Ugnis išjungta", "Fire off"],
   "smoke:1": ["Dūmai įjungti", "Smoke on"],
   "smoke:0": ["Dūmai išjungti", "Smoke off"],
-  "colours-stay:1": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
-  "colours-stay:0": ["Spalvos nesikeičia, z nieko nedaro", "The colours stay (answered no), so z does nothing"],
+  "colours-stay:1": ["Spalvos nesikeičia: z nieko nedaro", "The colours stay: z does nothing"],
+  "colours-stay:0": ["Spalvos nesikeičia: z nieko nedaro", "The colours stay: z does nothing"],
 };
 
 function showState(state) {
@@ -289,11 +298,48 @@ function showState(state) {
   running = state !== "loading" && state !== "ended" && state !== "failed";
   if (state === "painting" || state === "eruption" || state === "ended") {
     news.replaceChildren();
+    news.classList.remove("unseen");
+    notice.hidden = true;
     showPhase(state);
   }
   if (state === "ended") document.getElementById("again").focus();
   // Each phase has its own keys; where they sit, the picture keeps its size.
-  if (body.classList.contains("touch")) place();
+  place();
+}
+
+// A ?clock= the program cannot read (not a reading, or too long) leaves the real clock;
+// the page says so until the painting starts, naming the value as plain text: shortened,
+// with the characters that would hide or reorder text shown as marks, and set apart from
+// the words around it. It is shown over the picture and told in the live region, whose
+// copy takes no room beside the picture.
+const SHOWN_VALUE_LENGTH = 40;
+function showClockRefused() {
+  const value = new URLSearchParams(window.location.search).get("clock") ?? "";
+  const characters = Array.from(value.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, "\uFFFD"));
+  const shortened = characters.length > SHOWN_VALUE_LENGTH
+    ? `${characters.slice(0, SHOWN_VALUE_LENGTH).join("")}…` : characters.join("");
+  const named = `?clock=\u2068${shortened}\u2069`;
+  const lithuanian = `Netinkamas ${named}: rodomas šios nakties kraštovaizdis`;
+  const english = `${named} cannot be used: tonight's landscape is shown instead`;
+  say(notice, lithuanian, english);
+  notice.hidden = false;
+  say(news, lithuanian, english);
+  news.classList.add("unseen");
+}
+
+// What failed to load may be the offline copy itself (a file damaged in it, or kept by a
+// worker that did not check its files): the copy and its worker go, so that "Try again"
+// fetches the site anew and the worker then keeps a sound copy again.
+async function dropOfflineCopy() {
+  if (!("serviceWorker" in navigator) || !navigator.serviceWorker.controller) return;
+  try {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (registration) await registration.unregister();
+    const names = await caches.keys();
+    await Promise.all(names.filter((name) => name.startsWith("ugnikalnis-")).map((name) => caches.delete(name)));
+  } catch (error) {
+    console.warn(error);
+  }
 }
 
 // Loading failed: words and a button that loads the page again, read out at once.
@@ -302,6 +348,7 @@ function showFailure(reason) {
   if (failedAlready || (running && reason !== "abort")) return;
   failedAlready = true;
   console.error(`ugnikalnis: ${reason}`);
+  const dropped = dropOfflineCopy();
   showState("failed");
   showPhase("failed");
   const message = document.createElement("p");
@@ -314,7 +361,7 @@ function showFailure(reason) {
   english.lang = "en";
   english.textContent = "Try again";
   retry.replaceChildren("Bandyti dar kartą / ", english);
-  retry.addEventListener("click", () => window.location.reload());
+  retry.addEventListener("click", () => dropped.then(() => window.location.reload()));
   failed.replaceChildren(message, retry);
   retry.focus();
 }
@@ -381,8 +428,10 @@ window.Module = {
   },
   ugnikalnisShowCredit: () => {
     news.replaceChildren();
+    body.classList.add("credit");
     showPhase("credit");
   },
+  ugnikalnisClockRefused: showClockRefused,
   ugnikalnisShowReading: (value) => {
     reading = value;
   },

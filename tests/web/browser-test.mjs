@@ -2,13 +2,16 @@
 // after the painting the canvas must equal the runner's screen for the same clock reading
 // and answers, pixel for pixel; then z (fire palette or not), and Esc (the ended page).
 // Around that: the words a screen reader hears and axe-core's verdict in every phase, the
-// keyboard (Tab, buttons, held keys, other alphabets), a shared link and a saved picture,
-// a failed load, and a new site reaching a returning visitor.
+// keyboard (Tab, buttons, held keys, other alphabets), a mouse alone, a ?clock= the page
+// cannot use, a shared link and a saved picture, a failed load, a new site reaching a
+// returning visitor and a broken one leaving its working copy alone.
 //
 //   node browser-test.mjs --site DIR --runner PATH [--screenshots DIR] [--measure SECONDS]
 //                         [--clocks S1,S2,...]   (more readings, answered n t, for a sweep)
-//                         [--only GROUP,...]     (some of: cases phones desktop keys share failures updates)
+//                         [--only GROUP,...]     (some of: cases phones desktop mouse clock keys share
+//                                                 failures updates)
 import { execFileSync, spawn } from "node:child_process";
+import { createHash, randomBytes } from "node:crypto";
 import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -62,6 +65,8 @@ function onPath(name) {
   }
   throw new Error(`${name} is not on PATH`);
 }
+
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
 const eightBit = (v) => Math.floor((v * 255 + 31) / 63);
 
@@ -240,7 +245,8 @@ async function waitForCycles(page, more) {
 
 async function runCase(browser, base, dump, testCase, settings, failures) {
   const label = `clock ${testCase.clock}, answers ${testCase.keys.join(" ")}`;
-  const page = await browser.newPage({ viewport: { width: 1300, height: 1040 } });
+  // Wide enough for the picture at twice its size with the words and keys beside it.
+  const page = await browser.newPage({ viewport: { width: 1540, height: 1000 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(`${base}/?clock=${testCase.clock}`);
@@ -279,7 +285,7 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
     await page.waitForFunction(() => window.ugnikalnisState === "painting", null, { timeout: 20000 });
     if (testCase.words) {
       const words = await spoken(page);
-      if (!words.status.includes("Painting the landscape")) failures.push(`${label}: the painting is not told: ${words.status}`);
+      if (!words.status.includes("Painting; any key ends")) failures.push(`${label}: the painting is not told: ${words.status}`);
       await checkAccessibility(page, label, "the painting", failures);
     }
   }
@@ -325,8 +331,12 @@ async function runCase(browser, base, dump, testCase, settings, failures) {
   const afterZ = await pagePixels(page, "canvas");
   // The live region says what z did.
   const told = (await spoken(page)).status;
-  const expectedNews = testCase.fireWorks ? "Fire on" : "so z does nothing";
+  const expectedNews = testCase.fireWorks ? "Fire on" : "z does nothing";
   if (!told.includes(expectedNews)) failures.push(`${label}: after z the live region says "${told}"`);
+  // The longest news of the eruption still leaves the words beside the picture short.
+  if (testCase.words && (await statusLines(page)) > 4) {
+    failures.push(`${label}: after z the words beside the picture take ${await statusLines(page)} lines`);
+  }
   const palette = testCase.fireWorks ? FIRE : CALM;
   for (const attribute of [2, 3, 4]) {
     const share = shareInColour(afterZ, dump, attribute, palette[attribute]);
@@ -457,6 +467,11 @@ async function savesThePicture(page, label, settings, cycle, failures) {
       `differs from the runner's PNG at cycle ${cycle} in ${differing} pixels`);
   }
   if (download.suggestedFilename() !== `ugnikalnis-${clock}.png`) failures.push(`${label}: saved as ${download.suggestedFilename()}`);
+  // The page knows only that it handed the file over, and says no more.
+  const told = (await spoken(page)).status;
+  if (!told.includes("Download started") || !told.includes("Atsisiuntimas pradėtas") || /saved|išsaugotas/i.test(told)) {
+    failures.push(`${label}: after Save picture the live region says "${told}"`);
+  }
 }
 
 // A link from Share paints the same landscape: a run by the real clock shares its
@@ -629,16 +644,18 @@ async function updatesArrive(browser, site, folder, failures) {
       await page.goto(`${server.base}/?clock=45000.5`);
       await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-      // The second build: one file changed, and the worker's stamp with it. The worker
+      // The second build: one file changed, and the worker's stamp and digest with it. The worker
       // keeps its old modification time, as when a build is published within the second
       // of the last one or copied with its own older times: a server that judges by the
       // time alone (python's, to the second) answers the browser's check with 304.
       const worker = readFileSync(join(copy, "service-worker.js"), "utf8");
       const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
       const newVersion = `${oldVersion}-2`;
-      writeFileSync(join(copy, "page.css"), `${readFileSync(join(copy, "page.css"), "utf8")}\nbody { --site-build: 2; }\n`);
+      const css = readFileSync(join(copy, "page.css"));
+      const newCss = Buffer.concat([css, Buffer.from("\nbody { --site-build: 2; }\n")]);
+      writeFileSync(join(copy, "page.css"), newCss);
       const was = statSync(join(copy, "service-worker.js")).mtime;
-      writeFileSync(join(copy, "service-worker.js"), worker.replace(oldVersion, newVersion));
+      writeFileSync(join(copy, "service-worker.js"), worker.replace(oldVersion, newVersion).replace(sha256(css), sha256(newCss)));
       utimesSync(join(copy, "service-worker.js"), was, was);
       const build = () => page.evaluate(() => getComputedStyle(document.body).getPropertyValue("--site-build").trim());
       await page.reload();
@@ -647,7 +664,11 @@ async function updatesArrive(browser, site, folder, failures) {
         const names = await caches.keys();
         return names.length === 1 && names[0] === name;
       }, `ugnikalnis-${newVersion}`);
-      for (let tries = 0; tries < 100 && !(await onlyNew()); ++tries) await page.waitForTimeout(200);
+      let cleaned = false;
+      for (let tries = 0; tries < 150 && !(cleaned = await onlyNew()); ++tries) await page.waitForTimeout(200);
+      if (!cleaned) {
+        failures.push(`${label}: the old copy outlived the new one's arrival (caches ${(await page.evaluate(() => caches.keys())).join(", ")})`);
+      }
       await page.reload();
       await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
       if ((await build()) !== "2") {
@@ -666,6 +687,106 @@ async function updatesArrive(browser, site, folder, failures) {
   }
 }
 
+// Two builds of the site for a visitor who has the first: the server then gives a broken
+// second one with the worker's version bumped, either a wasm of random bytes (the worker
+// naming their digest, as a build made from them would) or a script the worker does not
+// name. The broken worker is not installed, and the first copy keeps working while the
+// server's files are broken. A copy broken in the cache itself (as a worker that checked
+// nothing would have kept it) makes the load fail, and "Try again" fetches the site anew,
+// after which the worker keeps a sound copy again.
+async function brokenDeploymentsKeepTheCopy(browser, site, folder, failures) {
+  const copy = join(folder, "deployment");
+  cpSync(site, copy, { recursive: true });
+  const file = (name) => join(copy, name);
+  const good = {
+    worker: readFileSync(file("service-worker.js"), "utf8"),
+    wasm: readFileSync(file("ugnikalnis.wasm")),
+    script: readFileSync(file("ugnikalnis.js")),
+  };
+  const version = /const VERSION = "([^"]+)"/.exec(good.worker)[1];
+  const BROKEN = [
+    ["a wasm of random bytes", () => {
+      const noise = randomBytes(good.wasm.length);
+      writeFileSync(file("ugnikalnis.wasm"), noise);
+      return good.worker.replace(sha256(good.wasm), sha256(noise));
+    }],
+    ["a script of another build", () => {
+      writeFileSync(file("ugnikalnis.js"), Buffer.concat([good.script, Buffer.from("\n// another build\n")]));
+      return good.worker;
+    }],
+  ];
+  const server = await serve(copy);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const context = await browser.newContext();
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+  try {
+    const page = await context.newPage();
+    await page.goto(`${base}/?clock=45000.5`);
+    await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    for (const [index, [what, breakTheSite]] of BROKEN.entries()) {
+      const label = `broken deployment (${what})`;
+      writeFileSync(file("service-worker.js"), breakTheSite().replace(version, `${version}-broken-${index}`));
+      // The browser's check finds the new worker; its installation ends one way or the other.
+      const fate = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener("updatefound", () => resolve(registration.installing), { once: true }));
+        await registration.update().catch(() => {});
+        const worker = await Promise.race([found, new Promise((resolve) => setTimeout(() => resolve(null), 30000))]);
+        if (!worker) return "not found";
+        const settled = () => worker.state === "redundant" || worker.state === "activated";
+        for (const started = Date.now(); !settled() && Date.now() - started < 30000;) {
+          await new Promise((resolve) => worker.addEventListener("statechange", resolve, { once: true }));
+        }
+        return worker.state;
+      });
+      const names = await cacheNames(page);
+      if (fate !== "redundant" || names.join(" ") !== `ugnikalnis-${version}`) {
+        failures.push(`${label}: the new worker ended "${fate}", caches ${names.join(", ")}`);
+      }
+      await page.reload();
+      await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 })
+        .catch(() => failures.push(`${label}: the copy the visitor had no longer loads`));
+      writeFileSync(file("ugnikalnis.wasm"), good.wasm);
+      writeFileSync(file("ugnikalnis.js"), good.script);
+    }
+    // The sound site again, as a third build: it is installed and replaces the first copy.
+    const restored = `ugnikalnis-${version}-restored`;
+    writeFileSync(file("service-worker.js"), good.worker.replace(version, `${version}-restored`));
+    const onlyRestored = () => page.evaluate(async (name) => {
+      await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
+      return (await caches.keys()).join(" ") === name;
+    }, restored);
+    let arrived = false;
+    for (let tries = 0; tries < 150 && !(arrived = await onlyRestored()); ++tries) await page.waitForTimeout(200);
+    if (!arrived) failures.push(`restored deployment: not installed (caches ${(await cacheNames(page)).join(", ")})`);
+
+    const label = "broken offline copy";
+    await page.evaluate(async (name) => {
+      const noise = crypto.getRandomValues(new Uint8Array(4096));
+      await (await caches.open(name)).put("ugnikalnis.wasm", new Response(noise, { headers: { "Content-Type": "application/wasm" } }));
+    }, restored);
+    await page.reload();
+    try {
+      await page.waitForSelector("#retry", { state: "visible", timeout: 20000 });
+      await Promise.all([page.waitForEvent("load", { timeout: 20000 }), page.click("#retry")]);
+      await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      const kept = await page.evaluate(async () => {
+        const wasm = await caches.match("ugnikalnis.wasm");
+        return wasm ? (await wasm.arrayBuffer()).byteLength : 0;
+      });
+      if (kept !== good.wasm.length) failures.push(`${label}: after Try again the worker keeps a wasm of ${kept} bytes`);
+    } catch (error) {
+      failures.push(`${label}: Try again did not bring the site back (state ${await state(page)}, caches ` +
+        `${(await cacheNames(page)).join(", ")}): ${String(error).split("\n")[0]}`);
+    }
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
 // Where an element lies in the viewport, and whether it is shown at all.
 function boxOf(page, selector) {
   return page.evaluate((query) => {
@@ -679,15 +800,15 @@ function boxOf(page, selector) {
 }
 
 // The on-screen keys shown now, by their data-key, each checked to lie in the viewport
-// and to be large enough for a thumb.
-async function shownKeys(page, label, failures) {
+// and to be large enough for a thumb (or, given, a mouse).
+async function shownKeys(page, label, failures, smallest = 48) {
   const keys = await page.evaluate(() =>
     [...document.querySelectorAll("#pad button[data-key]")]
       .filter((button) => button.getBoundingClientRect().width > 0)
       .map((button) => button.dataset.key));
   for (const key of keys) {
     const box = await boxOf(page, `#pad button[data-key="${key}"]`);
-    if (!box.inside || box.width < 48 || box.height < 48) {
+    if (!box.inside || box.width < smallest || box.height < smallest) {
       failures.push(`${label}: the ${key} key is out of view or too small: ${JSON.stringify(box)}`);
     }
   }
@@ -787,8 +908,8 @@ async function desktopAppCase(browser, base, settings, failures) {
     pad: document.getElementById("pad").getBoundingClientRect().width,
   }));
   const canvas = await boxOf(page, "#screen");
-  if (layout.fit !== "fill" || !canvas.inside || canvas.height < 0.9 * 768 || !layout.legend || layout.pad !== 0) {
-    failures.push(`${label}: expected the picture filling the height, the legend in view and no keys to tap: ` +
+  if (layout.fit !== "fill" || !canvas.inside || canvas.height < 0.9 * 768 || !layout.legend || layout.pad === 0) {
+    failures.push(`${label}: expected the picture filling the height, the legend and the keys in view: ` +
       JSON.stringify({ layout, canvas }));
   }
 
@@ -825,14 +946,20 @@ async function desktopAppCase(browser, base, settings, failures) {
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
   }
-  // Tab leaves the picture for the page's buttons and is no program key; Enter presses
-  // the focused full-screen button, and the focus goes back to the picture.
-  await page.keyboard.press("Tab");
-  const tabbed = await page.evaluate(() => [document.activeElement.className, window.Module.ugnikalnisKeys.length]);
-  if (tabbed[0] !== "full-screen" || tabbed[1] !== 0) failures.push(`${label}: Tab went to ${tabbed[0]}, keys queued ${tabbed[1]}`);
-  await page.keyboard.press("Shift+Tab");
+  // Tab leaves the picture for the page's buttons (the keys of the question first, then
+  // full screen) and is no program key; Enter presses the focused full-screen button, and
+  // the focus goes back to the picture.
+  const focusedButton = () => page.evaluate(() => document.activeElement.dataset.key || document.activeElement.className);
+  const tabbed = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press("Tab");
+    tabbed.push(await focusedButton());
+  }
+  const queued = await page.evaluate(() => window.Module.ugnikalnisKeys.length);
+  if (tabbed.join(" ") !== "t n full-screen" || queued !== 0) failures.push(`${label}: Tab went to ${tabbed}, keys queued ${queued}`);
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("Shift+Tab");
   if ((await page.evaluate(() => document.activeElement.id)) !== "screen") failures.push(`${label}: Shift+Tab did not come back`);
-  await page.keyboard.press("Tab");
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("Tab");
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   if (ring === "none") failures.push(`${label}: the focused button shows no focus ring`);
   await page.keyboard.press("Enter");
@@ -919,6 +1046,150 @@ async function desktopAppCase(browser, base, settings, failures) {
   await context.close();
 }
 
+// How many lines the words beside the picture take now.
+const statusLines = (page) => page.evaluate(() => {
+  const status = document.getElementById("status");
+  return Math.round(status.getBoundingClientRect().height / parseFloat(getComputedStyle(status).lineHeight));
+});
+
+// Each shown key button says what it does in Lithuanian and, marked as such, in English.
+async function keyButtonsSpeakBothLanguages(page, label, failures) {
+  const mute = await page.evaluate(() =>
+    [...document.querySelectorAll("#pad button[data-key]")]
+      .filter((button) => button.getBoundingClientRect().width > 0)
+      .filter((button) => {
+        const english = button.querySelector('span[lang="en"]');
+        const lithuanian = button.textContent.replace(english ? english.textContent : "", "")
+          .replace(button.querySelector("kbd").textContent, "").replace(/[\s—/]/g, "");
+        return !english || english.textContent.trim() === "" || lithuanian === "";
+      })
+      .map((button) => button.dataset.key));
+  if (mute.length > 0) failures.push(`${label}: the buttons ${mute.join(" ")} do not say in both languages what they do`);
+}
+
+// A laptop with a mouse and no touch screen, as a new visitor finds it: the questions
+// answered and the fire switched by clicks alone, the words beside the picture at most
+// four lines in every phase, and axe-core content throughout. The picture is the one the
+// runner paints for the same answers typed.
+async function mouseAlone(browser, base, dump, settings, failures) {
+  const label = "mouse at 1280×800";
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(`${base}/?clock=3725.25`);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  const phase = async (moment, keys) => {
+    const shown = await shownKeys(page, `${label}, ${moment}`, failures, 24);
+    if (shown !== keys) failures.push(`${label}: at ${moment} the buttons are "${shown}", not "${keys}"`);
+    await keyButtonsSpeakBothLanguages(page, `${label}, ${moment}`, failures);
+    const lines = await statusLines(page);
+    if (lines > 4) failures.push(`${label}: at ${moment} the words beside the picture take ${lines} lines`);
+    await checkAccessibility(page, label, moment, failures);
+    if (settings.screenshots) await page.screenshot({ path: join(settings.screenshots, `mouse-${moment.replace(/\W+/g, "-")}.png`) });
+  };
+  const click = async (key) => {
+    await page.click(`#pad button[data-key="${key}"]`);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "screen") failures.push(`${label}: after the ${key} button the focus is on "${focused}"`);
+  };
+  const told = (text) => page.waitForFunction((words) => document.getElementById("status").innerText.includes(words),
+    text, { timeout: 10000 }).catch(() => failures.push(`${label}: the live region never said "${text}"`));
+  const answeredByClicks = async () => {
+    if (await page.isVisible("#notice")) failures.push(`${label}: a notice shows for a ?clock= that is a reading`);
+    await phase("the first question", "t n");
+    await click("n");
+    await told("May the colours change?");
+    await phase("the second question", "t n");
+    await click("t");
+    await page.waitForFunction(() => window.ugnikalnisState === "painting", null, { timeout: 10000 });
+    await phase("the painting", "Escape");
+    await page.waitForFunction(() => window.ugnikalnisState === "eruption", null, { timeout: 60000 });
+    const difference = compareWithDump(await pagePixels(page, "eruption-ready"), dump);
+    if (difference.count > 0) failures.push(`${label}: answered by clicks, ${difference.count} pixels differ from the runner`);
+    await click("z");
+    await waitForCycles(page, 3);
+    if (shareInColour(await pagePixels(page, "picture"), dump, 2, FIRE[2]) < 0.95) failures.push(`${label}: the z button did not switch the fire on`);
+    await told("Fire on");
+    await phase("the eruption with the fire on", "z x ? Escape");
+    await click("?");
+    await told("Thank you for watching!");
+    await phase("the credit", "Escape");
+    await click("Escape");
+    await page.waitForFunction(() => window.ugnikalnisState === "ended", null, { timeout: 10000 })
+      .catch(() => failures.push(`${label}: the Esc button did not end the program`));
+  };
+  try {
+    await answeredByClicks();
+  } catch (error) {
+    failures.push(`${label}: ${String(error).split("\n")[0]} (state ${await state(page)})`);
+  }
+  if (errors.length > 0) failures.push(`${label}: page errors: ${errors.join("; ")}`);
+  await context.close();
+}
+
+// A ?clock= the page cannot use: a notice over the picture and in the live region, both
+// languages, naming the value as text (markup stays text, a long value is shortened), and
+// axe-core content. The first one is then answered from the keyboard through the buttons.
+// Each value and how the notice names it (set apart from the words around it).
+const REFUSED_CLOCKS = [
+  ["abc", "abc"],
+  ["99999", "99999"],
+  ['<img src=x onerror="window.injected=1">', '<img src=x onerror="window.injected=1">'],
+  ["7".repeat(200), `${"7".repeat(40)}…`],
+];
+async function refusedClocksSayWhy(browser, base, settings, failures) {
+  for (const [index, [value, named]] of REFUSED_CLOCKS.entries()) {
+    const label = `?clock=${value.slice(0, 12)} (${value.length} characters)`;
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    try {
+      await refusedClockSaysWhy(page, base, label, value, `?clock=\u2068${named}\u2069`, index === 0 ? { ...settings, keyboard: true } : {}, failures);
+    } catch (error) {
+      failures.push(`${label}: ${String(error).split("\n")[0]}`);
+    }
+    await context.close();
+  }
+}
+
+async function refusedClockSaysWhy(page, base, label, value, shown, settings, failures) {
+  await page.goto(`${base}/?clock=${encodeURIComponent(value)}`);
+  await page.waitForFunction(() => window.ugnikalnisState === "questions", null, { timeout: 20000 });
+  const told = await page.evaluate(() => {
+    const notice = document.getElementById("notice");
+    const box = notice.getBoundingClientRect();
+    const picture = document.getElementById("screen").getBoundingClientRect();
+    return {
+      notice: notice.textContent,
+      live: document.getElementById("status").textContent,
+      overPicture: box.height > 0 && box.left >= picture.left && box.right <= picture.right && box.bottom <= picture.bottom,
+      elements: notice.querySelectorAll("*").length,
+      injected: window.injected === 1 || document.querySelector("img") !== null,
+    };
+  });
+  const bothLanguages = (text) => text.includes(`Netinkamas ${shown}: rodomas šios nakties kraštovaizdis`) &&
+    text.includes(`${shown} cannot be used: tonight's landscape is shown instead`);
+  if (!bothLanguages(told.notice) || !bothLanguages(told.live) || !told.overPicture || told.elements !== 1 || told.injected) {
+    failures.push(`${label}: the notice is wrong: ${JSON.stringify(told)}`);
+  }
+  await checkAccessibility(page, label, "the notice", failures);
+  if (settings.screenshots) await page.screenshot({ path: join(settings.screenshots, "notice-1280x800.png") });
+  if (settings.keyboard) {
+    // Keyboard alone, through the buttons: Tab reaches yes, Enter answers it and the
+    // focus comes back to the picture.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("status").innerText.includes("May the colours change?"),
+      null, { timeout: 10000 }).catch(() => failures.push(`${label}: Enter on the focused yes button did not answer`));
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") {
+      failures.push(`${label}: after the yes button the focus is not on the picture`);
+    }
+    await page.keyboard.press("n");
+    await page.waitForFunction(() => window.ugnikalnisState === "painting", null, { timeout: 10000 });
+    if (await page.isVisible("#notice")) failures.push(`${label}: the notice still covers the painting`);
+  }
+}
+
 // Any key during the painting ends the program at the next poll.
 async function endsDuringPainting(browser, base, failures) {
   const page = await browser.newPage();
@@ -987,10 +1258,15 @@ async function main() {
       }
     }
     if (wanted("desktop")) await desktopAppCase(browser, base, settings, failures);
+    if (wanted("mouse")) await mouseAlone(browser, base, runnerDump(settings.runner, "3725.25", ["n", "t"], folder), settings, failures);
+    if (wanted("clock")) await refusedClocksSayWhy(browser, base, settings, failures);
     if (wanted("keys")) await keysAsPeoplePressThem(browser, base, runnerDump(settings.runner, "3725.25", ["n", "t"], folder), failures);
     if (wanted("share")) await sharesTheLandscape(browser, base, settings, failures);
     if (wanted("failures")) await failuresSpeak(browser, base, settings, failures);
-    if (wanted("updates")) await updatesArrive(browser, site, folder, failures);
+    if (wanted("updates")) {
+      await updatesArrive(browser, site, folder, failures);
+      await brokenDeploymentsKeepTheCopy(browser, site, folder, failures);
+    }
   } finally {
     await browser.close();
     server.close();
