@@ -1,13 +1,14 @@
 #pragma once
 // The screen as the picture draws on it: every drawing operation goes to the plain screen
 // (PlainScreen.h) and is counted as one unit of work in the services' Activity, which
-// paces the backend by it. This is the one place where work and key polls are counted for pacing,
-// and so the one place that may write a batch of operations at once: where the backend is
-// not due before the batch's last operation and, for a row polled between its writes, no
-// key can come for any of its polls, the batch goes to the screen in one go and is
-// counted in one step, leaving the services exactly as the operations one by one would.
-// Otherwise its operations are made one by one. A batch cut short by a failure leaves its
-// work uncounted: the program ends after any failure.
+// paces the backend by it (the keyboard notes its empty polls there too). This is the one
+// place that counts drawing work, and so the one place that may write a batch of
+// operations at once: where the backend is not due before the batch's last operation and,
+// for a row polled between its writes, no key can come for any of its polls, the batch
+// goes to the screen in one go and is counted in one step, leaving the services exactly
+// as the operations one by one would. Otherwise its operations are made one by one. A
+// batch cut short by a failure leaves its work uncounted: the program ends after any
+// failure.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -98,7 +99,6 @@ class Display {
   // polls `keyboard` once per value. Returns the first key a poll finds, or an empty key.
   KeyString WriteRowPolling(Keyboard& keyboard, const PolledRow& row, std::span<const std::int16_t> values);
 
-  const PlainScreen& Plain() const { return screen_; }
   const PixelGrid& Pixels() const { return screen_.Pixels(); }
   const Palette& CurrentPalette() const { return screen_.CurrentPalette(); }
   std::int16_t TextRow() const { return screen_.TextRow(); }
@@ -129,7 +129,9 @@ class Display {
     }
     return oneByOne();
   }
-  // A batch without polls.
+  // A batch without polls. Written out rather than as the one above with a test that
+  // always holds, and marked as the likely way: the eruption draws two such batches a
+  // frame, and either change costs each frame about eight instructions.
   template <typename Write, typename OneByOne>
   [[gnu::always_inline]] void Batch(std::uint64_t units, Write&& write, OneByOne&& oneByOne) {
     if (activity_.QuietFor(units)) [[likely]] {
