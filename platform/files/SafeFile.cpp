@@ -112,9 +112,11 @@ SafeFile::SafeFile(std::string path, Naming naming, Temporary temporary)
     if (!stream_) Note(errno, "cannot open it");
     return;
   }
-  if (exists && access(path_.c_str(), W_OK) != 0) {
-    Note(errno, "it may not be written");
-    return;
+  if (exists) {
+    if (const std::string refused = ReplacingRefused(path_); !refused.empty()) {
+      failure_ = refused;
+      return;
+    }
   }
   // The result gets the permissions of the file it replaces, or those any newly created
   // file gets; never set-user-id, set-group-id or sticky, which belonged to the old
@@ -289,6 +291,12 @@ bool SafeFile::Commit() {
   sigprocmask(SIG_SETMASK, &before, nullptr);
   committed_ = done;
   return done;
+}
+
+std::string ReplacingRefused(const std::string& path) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) == 0) return {};
+  return errno != 0 ? std::strerror(errno) : "it may not be written";
 }
 
 namespace {

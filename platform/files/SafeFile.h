@@ -81,6 +81,11 @@ class SafeFile {
   std::string failure_;
 };
 
+// Why a SafeFile replacing `path` would be refused at once ("Permission denied": a
+// regular file there the user may not write), or empty: a caller with several files to
+// write can refuse before writing any.
+std::string ReplacingRefused(const std::string& path);
+
 // Whether writing `a` and writing `b` would write one file: the same file where one is
 // there (through any link or spelling of its path), else the same name in the same
 // folder (through any spelling of the folder).

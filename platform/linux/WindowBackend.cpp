@@ -20,8 +20,11 @@
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
 #include "platform/linux/TitleBar.h"
+#include "platform/linux/VideoDrivers.h"
 #include "platform/linux/WindowIcon.h"
+#include "platform/linux/WindowOutput.h"
 #include "platform/linux/WindowTitle.h"
+#include "platform/linux/X11Monitors.h"
 
 namespace {
 
@@ -80,15 +83,45 @@ std::string Reason(const std::string& what) { return what + ": " + SDL_GetError(
 // likely a slip of the mouse than a wish.
 constexpr int MINIMUM_WINDOW_WIDTH = SCREEN_WIDTH / 2;
 constexpr int MINIMUM_WINDOW_HEIGHT = SCREEN_HEIGHT / 2;
+// Room for a title bar and frame drawn by the program's side of a Wayland window.
+constexpr int WAYLAND_FRAME_ALLOWANCE = 64;
 
 // A window leaving full screen shows the picture at the largest whole factor that fits
-// the display's usable area, crisp; on a display too small for the picture, all of it
-// scaled down.
-SDL_Point WindowSize(int displayIndex) {
+// the display's usable area (and the monitor, where one display holds several), crisp;
+// on a display too small for the picture, all of it scaled down.
+SDL_Point WindowSize(int displayIndex, const std::optional<Rectangle>& monitor) {
   SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
   SDL_GetDisplayUsableBounds(displayIndex, &usable);
+  if (monitor) {
+    usable.w = std::min(usable.w, monitor->width);
+    usable.h = std::min(usable.h, monitor->height);
+  }
+  // A Wayland compositor tells no usable area, only the output's, and the window's own
+  // title bar comes on top of its size: a window as tall as the output would be cut
+  // down by the compositor, and stay cut when it goes back to full screen.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") usable.h -= WAYLAND_FRAME_ALLOWANCE;
   const ScreenFit fit = FitScreen(usable.w, usable.h, ScaleMode::Whole);
   return {std::max(fit.width, MINIMUM_WINDOW_WIDTH), std::max(fit.height, MINIMUM_WINDOW_HEIGHT)};
+}
+
+// The display SDL counts that holds the monitor's centre (0 when unknown).
+int DisplayHolding(const std::optional<Rectangle>& monitor) {
+  if (!monitor) return 0;
+  const SDL_Point centre{monitor->x + monitor->width / 2, monitor->y + monitor->height / 2};
+  for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(index, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return index;
+  }
+  return 0;
+}
+
+bool OnX11() { return std::string_view(SDL_GetCurrentVideoDriver()) == "x11"; }
+
+// A window of `size` in the middle of the monitor, or of the display where the monitor
+// is unknown.
+SDL_Point CentredOn(const std::optional<Rectangle>& monitor, SDL_Point size) {
+  if (!monitor) return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+  return {monitor->x + (monitor->width - size.x) / 2, monitor->y + (monitor->height - size.y) / 2};
 }
 
 // The program's own icon for the window manager's title bar and task switcher.
@@ -109,6 +142,7 @@ WindowBackend::~WindowBackend() { Close(); }
 std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_t windowId) {
   // The terminal's signals are ours: SDL would turn SIGINT into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  KeepToTheSessionBus();
   foreign_ = InForeignWindow(placement);
   // A window someone else owns, the root window or any other, is theirs again afterwards.
   clearOnClose_ = foreign_;
@@ -126,11 +160,9 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
     // would fight the very daemon the picture runs for.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   } else if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
-    // Left to itself SDL falls back to an invisible off-screen display, and the picture
-    // would run unseen. Only real displays count, unless someone names a driver on
-    // purpose. Without a runtime directory there can be no Wayland socket; asking would
-    // only make the Wayland library print a complaint of its own.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    // Someone who names a driver on purpose gets it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                VideoDriverOrder(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")).c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return TranslateFormat("no display to show the picture on (no X, no Wayland, no console graphics: %s)",
@@ -153,7 +185,8 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
     // Destroyed from outside, the window ends the run as its close button does.
     WatchForLostWindow();
   }
-  if (!SDL_GetWindowSurface(window_)) return Reason(Translate("cannot draw in the window"));
+  output_.emplace(window_);
+  if (!output_->Surface()) return Reason(Translate("cannot draw in the window"));
   eventWait_.Watch(window_);
 
   SDL_DisplayMode mode{};
@@ -174,16 +207,24 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
 
 bool WindowBackend::CreateOwnWindow(bool fullScreen) {
   fullScreen_ = fullScreen;
+  // The picture opens where the person is looking: on the monitor that holds the
+  // pointer. A Wayland client cannot know where the pointer is; there the compositor
+  // chooses.
+  const std::optional<Rectangle> monitor = OnX11() ? MonitorOfPointer() : std::nullopt;
   if (fullScreen) {
     // Opened over the whole display, so that it is full screen even where no window
     // manager carries out the full-screen request (a bare X session).
     SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_GetDisplayBounds(0, &desktop);
+    SDL_GetDisplayBounds(DisplayHolding(monitor), &desktop);
     window_ = SDL_CreateWindow(PROGRAM_NAME, desktop.x, desktop.y, desktop.w, desktop.h,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A display SDL counts may hold several monitors: the window then shrinks to the
+    // pointer's, and SDL learns its new size from the display server as from any change.
+    if (window_ && monitor) CoverMonitor(window_, *monitor);
   } else {
-    const SDL_Point size = WindowSize(0);
-    window_ = SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    const SDL_Point size = WindowSize(0, monitor);
+    const SDL_Point corner = CentredOn(monitor, size);
+    window_ = SDL_CreateWindow(PROGRAM_NAME, corner.x, corner.y, size.x, size.y,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (!window_) return false;
@@ -212,12 +253,14 @@ void WindowBackend::Close() {
     // X library's own error handler back, which ends the process with a failure. What
     // the program holds in the X server goes with its connection when it exits.
     canvas_ = nullptr;
+    output_.reset();
     window_ = nullptr;
     videoStarted_ = false;
     return;
   }
   if (window_ && clearOnClose_) ClearForeignWindow(window_);
   if (canvas_) SDL_FreeSurface(canvas_);
+  output_.reset();
   if (window_) SDL_DestroyWindow(window_);
   canvas_ = nullptr;
   window_ = nullptr;
@@ -344,12 +387,17 @@ void WindowBackend::ShowCaption(TimedCaption& caption, std::string text, double 
   caption = {std::move(text), Now(), besideSeconds, overSeconds};
 }
 
+const ScreenFit& WindowBackend::MainFit() const {
+  // Words beside the picture go with the first picture of several, on the first monitor.
+  return layout_->Places().front().fit;
+}
+
 const WindowBackend::TimedCaption* WindowBackend::MainCaption(std::optional<CaptionBox>* shownBox) const {
-  if (!words_.captions || foreign_ || !scaler_) return nullptr;
+  if (!words_.captions || foreign_ || !layout_) return nullptr;
   const double now = Now();
   for (const TimedCaption* caption : {&help_, &note_, &phaseCaption_}) {
     if (caption->text.empty()) continue;
-    auto box = LayOutCaption(caption->text, CaptionSpot::Main, fit_, outputWidth_, outputHeight_);
+    auto box = LayOutCaption(caption->text, CaptionSpot::Main, MainFit(), outputWidth_, outputHeight_);
     if (!box) continue;
     if (now - caption->since >= (box->overPicture ? caption->overSeconds : caption->besideSeconds)) continue;
     if (shownBox) *shownBox = std::move(box);
@@ -362,8 +410,8 @@ std::vector<CaptionBox> WindowBackend::WantedCaptions() const {
   std::vector<CaptionBox> wanted;
   std::optional<CaptionBox> box;
   if (MainCaption(&box)) wanted.push_back(std::move(*box));
-  if (words_.cyclesPerSecond && !cycleRate_.empty() && scaler_) {
-    if (auto corner = LayOutCaption(cycleRate_, CaptionSpot::Corner, fit_, outputWidth_, outputHeight_)) {
+  if (words_.cyclesPerSecond && !cycleRate_.empty() && layout_) {
+    if (auto corner = LayOutCaption(cycleRate_, CaptionSpot::Corner, MainFit(), outputWidth_, outputHeight_)) {
       wanted.push_back(std::move(*corner));
     }
   }
@@ -401,7 +449,7 @@ void WindowBackend::CountCycle() {
 bool WindowBackend::Refit(SDL_Surface* surface) {
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
-  scaler_.reset();
+  layout_.reset();
   const Uint32 format = surface->format->format;
   if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -409,16 +457,20 @@ bool WindowBackend::Refit(SDL_Surface* surface) {
   }
   outputWidth_ = surface->w;
   outputHeight_ = surface->h;
-  fit_ = FitScreen(outputWidth_, outputHeight_, scaleMode_);
-  scaler_.emplace(fit_);
+  // A window spanning several monitors gets a picture on each; where the monitors are
+  // unknown the window is all one.
+  const std::optional<Rectangle> place = PlaceOnScreen(window_);
+  const std::vector<Rectangle> areas = place && place->width == outputWidth_ && place->height == outputHeight_
+                                           ? PictureAreas(*place, MonitorsOf(window_))
+                                           : std::vector<Rectangle>{Rectangle{0, 0, outputWidth_, outputHeight_}};
+  layout_.emplace(areas, scaleMode_);
   return true;
 }
 
 void WindowBackend::Present() {
-  // The surface is made anew after every change of size; asking again costs nothing.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = output_->Surface();
   if (!surface) return;  // nothing was shown; the next present tries again
-  const bool refitted = resized_ || surface->w != outputWidth_ || surface->h != outputHeight_ || !scaler_;
+  const bool refitted = resized_ || surface->w != outputWidth_ || surface->h != outputHeight_ || !layout_;
   if (refitted && !Refit(surface)) return;
   SDL_Surface* drawn = canvas_ ? canvas_ : surface;
   const std::vector<CaptionBox> captions = WantedCaptions();
@@ -426,39 +478,52 @@ void WindowBackend::Present() {
   // captions that come or go (rarely: a few times a run, the cycles a second once a
   // second). Otherwise only what the program drew since the last present.
   const bool whole = refitted || display_->CurrentPalette() != presentedPalette_ || captions != shownCaptions_;
-  const TargetArea part = whole ? TargetArea{0, 0, fit_.width, fit_.height}
-                                : scaler_->Reach(ChangedArea(display_->Pixels(), presentedPixels_));
+  const ScreenArea area = whole ? WHOLE_SCREEN : ChangedArea(display_->Pixels(), presentedPixels_);
+  changedParts_.clear();
+  changedRects_.clear();
+  for (const PictureLayout::Place& place : layout_->Places()) {
+    const TargetArea part = place.scaler->Reach(area);
+    changedParts_.push_back(part);
+    if (part.width > 0) changedRects_.push_back({place.fit.x + part.x, place.fit.y + part.y, part.width, part.height});
+  }
   bool shown = true;
   bool sent = false;  // something went to the display
-  // The letterbox is black, drawn once per size; presents then touch only the picture.
+  // The letterbox is black, drawn once per size; presents then touch only the pictures.
   if (whole) SDL_FillRect(drawn, nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
-  if (part.width > 0 && SDL_LockSurface(drawn) == 0) {
-    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(drawn->pixels) +
-                                                    static_cast<std::ptrdiff_t>(fit_.y) * drawn->pitch) +
-                   fit_.x;
-    scaler_->Write(display_->Pixels(), ToDeviceColours(display_->CurrentPalette()), part, origin, drawn->pitch);
-    SDL_Rect changed{fit_.x + part.x, fit_.y + part.y, part.width, part.height};
+  if (!changedRects_.empty() && SDL_LockSurface(drawn) == 0) {
+    const DeviceColours colours = ToDeviceColours(display_->CurrentPalette());
+    for (std::size_t i = 0; i < layout_->Places().size(); ++i) {
+      const PictureLayout::Place& place = layout_->Places()[i];
+      const TargetArea part = changedParts_[i];
+      if (part.width == 0) continue;
+      auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(drawn->pixels) +
+                                                      static_cast<std::ptrdiff_t>(place.fit.y) * drawn->pitch) +
+                     place.fit.x;
+      place.scaler->Write(display_->Pixels(), colours, part, origin, drawn->pitch);
+    }
     auto* surfaceOrigin = static_cast<std::uint32_t*>(drawn->pixels);
     for (const CaptionBox& box : captions) {
       // Drawn with the picture each time it changes, as a caption over the picture's
       // edge is drawn over anew; beside it a caption stays until the next whole present.
       if (!whole && !box.overPicture) continue;
       DrawCaption(box, surfaceOrigin, drawn->pitch, drawn->w, drawn->h);
-      if (!whole) {
-        const SDL_Rect area{box.x, box.y, box.width, box.height};
-        SDL_UnionRect(&changed, &area, &changed);
-      }
+      if (!whole) changedRects_.push_back({box.x, box.y, box.width, box.height});
     }
     SDL_UnlockSurface(drawn);
-    if (canvas_) SDL_BlitSurface(canvas_, whole ? nullptr : &changed, surface, whole ? nullptr : &changed);
+    if (canvas_) {
+      if (whole) {
+        SDL_BlitSurface(canvas_, nullptr, surface, nullptr);
+      } else {
+        for (SDL_Rect rect : changedRects_) SDL_BlitSurface(canvas_, &rect, surface, &rect);
+      }
+    }
     // A lost window needs all of it again, which the surface still holds.
-    shown = whole || exposed_ ? SDL_UpdateWindowSurface(window_) == 0
-                              : SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0;
+    shown = whole || exposed_ ? output_->Show({}) : output_->Show(changedRects_);
     sent = shown;
-  } else if (part.width > 0) {
+  } else if (!changedRects_.empty()) {
     shown = false;
   } else if (exposed_) {
-    shown = sent = SDL_UpdateWindowSurface(window_) == 0;
+    shown = sent = output_->Show({});
   }
   lastPresent_ = Now();
   // On X an update waits for the display server to take it: the display answers.
@@ -484,20 +549,32 @@ void WindowBackend::PresentWhenChanged() {
 void WindowBackend::ToggleFullScreen() {
   // Someone else's window keeps the size and mode its owner gave it.
   if (foreign_) return;
+  // Either way the window stays on the monitor it is on.
+  const std::optional<Rectangle> monitor = MonitorOfWindow(window_);
   if (!fullScreen_) {
     SDL_Rect desktop{};
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+    if (monitor) {
+      desktop = {monitor->x, monitor->y, monitor->width, monitor->height};
+    } else {
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop);
+    }
+    // Covering the display by hand is for an X session without a window manager; a
+    // Wayland compositor sizes a full-screen window itself, and a size asked for
+    // beforehand would stay with the window's decorations.
+    if (!output_->ThroughTexture() && desktop.w > 0) {
       SDL_SetWindowPosition(window_, desktop.x, desktop.y);
       SDL_SetWindowSize(window_, desktop.w, desktop.h);
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (monitor) CoverMonitor(window_, *monitor);
   } else if (SDL_SetWindowFullscreen(window_, 0) == 0) {
-    const SDL_Point size = WindowSize(SDL_GetWindowDisplayIndex(window_));
+    const SDL_Point size = WindowSize(SDL_GetWindowDisplayIndex(window_), monitor);
     SDL_SetWindowSize(window_, size.x, size.y);
     // SDL passes the minimum to the window manager only for a window that is not full
     // screen at the time.
     SDL_SetWindowMinimumSize(window_, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const SDL_Point corner = CentredOn(monitor, size);
+    SDL_SetWindowPosition(window_, corner.x, corner.y);
   }
   // The window's own state, not the wish: after a refused switch the next key asks for
   // the same switch again, and the cursor follows what is really shown.

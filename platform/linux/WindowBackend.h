@@ -29,7 +29,8 @@
 // since the last present is sent to the window system: an eruption changes a small area,
 // and sending the whole screen 30 times a second would cost the display server far more
 // than the program. Where the platform has no plain window surface (Wayland, the
-// console) SDL shows the surface through its own GL texture, a whole frame each time.
+// console) the picture goes through a texture at the output's full resolution, a whole
+// frame each time (platform/linux/WindowOutput.h).
 //
 // In an existing X window (a screen-saver daemon's, or the root window) the picture
 // follows that window's size, reads no keys and no mouse, never changes the window's
@@ -50,9 +51,11 @@
 #include "platform/linux/Captions.h"
 #include "platform/linux/EventWait.h"
 #include "platform/linux/KeyMapping.h"
+#include "platform/linux/PictureLayout.h"
 #include "platform/linux/PictureSaver.h"
 #include "platform/linux/Scaling.h"
 #include "platform/linux/Signals.h"
+#include "platform/linux/WindowOutput.h"
 #include "platform/pacing/Pacing.h"
 
 // The words the window may show beside the picture.
@@ -106,6 +109,8 @@ class WindowBackend : public Backend {
   void WaitForEvents(double seconds);
 
   bool Changed() const;
+  // Where the picture is, for the words beside it; only once the surface is fitted.
+  const ScreenFit& MainFit() const;
   // Draws what changed into the window's surface and sends that part to the screen.
   void Present();
   // Fits the picture to a surface of a new size; false when it cannot be drawn on.
@@ -152,6 +157,7 @@ class WindowBackend : public Backend {
   bool foreign_ = false;  // the window belongs to someone else
   bool clearOnClose_ = false;
   EventWait eventWait_;
+  std::optional<WindowOutput> output_;
   // Where the window's surface is not 32-bit ARGB, the picture is drawn here and
   // converted into it.
   SDL_Surface* canvas_ = nullptr;
@@ -170,8 +176,10 @@ class WindowBackend : public Backend {
   std::uint64_t presentedWork_ = NEVER_AGAIN;
   Palette presentedPalette_{};
   PixelGrid presentedPixels_{};
-  ScreenFit fit_{};
-  std::optional<PictureScaler> scaler_;
+  std::optional<PictureLayout> layout_;
+  // What each picture of the layout must redraw, kept to spare an allocation a frame.
+  std::vector<TargetArea> changedParts_;
+  std::vector<SDL_Rect> changedRects_;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   bool resized_ = true;  // the surface must be fitted and drawn anew

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/CommandLine.h"
 #include "platform/Clock.h"
 #include "tests/fixtures/TestSupport.h"
@@ -92,7 +94,11 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
       {"45000.5", false, true, "t t", 1}, {"45000.5", false, true, "t t", 2},    {"45000.5", false, true, "t t", 120},
       {"3.25", true, true, "n t", 60},    {"86399.99", false, false, "t n", 60},
   };
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: two runs of the suite at once (a package build beside the
+  // tests) would otherwise write and remove each other's dumps.
+  std::string folder = ::testing::TempDir() + "ugnikalnis-saver-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string dir = folder + "/";
   for (const Case& c : cases) {
     const std::string label = std::string(c.clock) + " " + c.keys + " " + std::to_string(c.cycles);
     const std::string expected = dir + "ugnikalnis-saver-runner.dump";
@@ -112,6 +118,7 @@ TEST(StartSettings, SaverStartIsTheRunnerWithZAndXAtCyclesOneAndTwo) {
     std::remove(seen.c_str());
     std::remove(expected.c_str());
   }
+  rmdir(folder.c_str());
 }
 
 namespace {

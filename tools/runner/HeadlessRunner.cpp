@@ -109,6 +109,13 @@ int Main(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "ugnikalnis-headless: %s\n", clash->c_str());
     return BAD_ARGUMENTS;
   }
+  // A file that will be refused is refused before any other is written.
+  for (const std::string* path : {&options.dumpPath, &options.pngPath, &options.gifPath}) {
+    if (const std::string refused = path->empty() ? std::string() : ReplacingRefused(*path); !refused.empty()) {
+      CannotWrite(*path, refused);
+      return 1;
+    }
+  }
 
   HeadlessScript script;
   script.startKeys = options.keys;
