@@ -296,7 +296,7 @@ bool SafeFile::Commit() {
 std::string ReplacingRefused(const std::string& path) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) == 0) return {};
-  return errno != 0 ? std::strerror(errno) : "it may not be written";
+  return errno != 0 ? ErrorText(errno, Charset::Utf8) : Translate("it may not be written", Charset::Utf8);
 }
 
 namespace {
