@@ -1088,10 +1088,14 @@ async function mouseAlone(browser, base, dump, settings, failures) {
     await checkAccessibility(page, label, moment, failures);
     if (settings.screenshots) await page.screenshot({ path: join(settings.screenshots, `mouse-${moment.replace(/\W+/g, "-")}.png`) });
   };
+  // The focus goes back to the picture, except where the key ends the program: the end
+  // gives it to "Start again".
   const click = async (key) => {
     await page.click(`#pad button[data-key="${key}"]`);
     const focused = await page.evaluate(() => document.activeElement.id);
-    if (focused !== "screen") failures.push(`${label}: after the ${key} button the focus is on "${focused}"`);
+    if (focused !== "screen" && !(key === "Escape" && focused === "again")) {
+      failures.push(`${label}: after the ${key} button the focus is on "${focused}"`);
+    }
   };
   const told = (text) => page.waitForFunction((words) => document.getElementById("status").innerText.includes(words),
     text, { timeout: 10000 }).catch(() => failures.push(`${label}: the live region never said "${text}"`));
