@@ -28,12 +28,17 @@ std::string CatalogueFolderFor(std::string_view programPath);
 
 // The text in the locale's language, in `charset`; the English text where there is no
 // translation, or where the translation cannot be written in the locale's character set
-// (no language is ever shown half in question marks).
+// (no language is ever shown half in question marks), in the window too.
 std::string Translate(const char* english, Charset charset = Charset::Locale);
 
-// The C library's description of the error number `error`, in the person's language and
-// character set (English where the C library has no translation).
-std::string ErrorText(int error);
+// The C library's description of the error number `error`, in the person's language,
+// as Translate gives a text (English where the C library has no translation).
+std::string ErrorText(int error, Charset charset = Charset::Locale);
+
+// A line made of UTF-8 texts (Charset::Utf8 translations, ErrorText in UTF-8 and names
+// as the file system has them) in the terminal's character set; unchanged where the
+// set cannot carry it, as such a line was before any translation.
+std::string ForTerminal(std::string_view utf8);
 
 // A text with values put in: `pattern` holds %s for each value in order, or %1$s, %2$s,
 // ... where a language puts them in another order, and %% for a percent sign. The

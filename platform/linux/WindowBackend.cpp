@@ -649,10 +649,12 @@ void WindowBackend::TellSaved() {
   for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
     if (!outcome.saved) {
       // The picture goes on; only this one is not kept.
+      // The reason and the path are UTF-8, as the note beside the picture shows them.
       const std::string message =
-          outcome.path.empty() ? TranslateFormat("cannot save the picture: %s", {outcome.reason})
-                               : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason});
-      std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
+          outcome.path.empty()
+              ? TranslateFormat("cannot save the picture: %s", {outcome.reason}, Charset::Utf8)
+              : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason}, Charset::Utf8);
+      std::fprintf(stderr, "ugnikalnis: %s\n", ForTerminal(message).c_str());
       ShowCaption(note_, TranslateFormat("Not saved: %s", {outcome.reason}, Charset::Utf8), SAVE_NOTE_SECONDS,
                   SAVE_NOTE_SECONDS);
       continue;
