@@ -7,8 +7,9 @@
 
 namespace {
 
+// The font's size (Font.h): a row byte is eight pixels.
 constexpr int GLYPH_WIDTH = 8;
-constexpr int GLYPH_HEIGHT = 16;
+constexpr int GLYPH_HEIGHT = static_cast<int>(std::tuple_size_v<GlyphRows>);
 // A line narrower than this is no longer worth reading.
 constexpr int FEWEST_COLUMNS = 12;
 constexpr int LARGEST_SCALE = 2;
