@@ -62,6 +62,8 @@ std::string EruptionCaption(bool coloursMayChange) {
   }
   return Translate("z = fire, x = smoke, ? = credit, Esc = end. F1 shows the keys again.", Charset::Utf8);
 }
+// The credit waits for a key the picture names only in Lithuanian.
+std::string CreditCaption() { return Translate("Any key ends the program", Charset::Utf8); }
 // Every key, in the picture's language and in English; one paragraph a key. A
 // translation keeps the picture's Lithuanian beside its own language.
 std::string HelpText(bool coloursMayChange) {
@@ -708,6 +710,10 @@ void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   }
   CountCycle();
   Present();
+}
+
+void WindowBackend::EruptionKeyActed(KeyEffect effect, bool /*fireOn*/, bool /*smokeOn*/) {
+  if (effect == KeyEffect::CreditShown) ShowCaption(phaseCaption_, CreditCaption(), ALWAYS, OVER_PICTURE_SECONDS);
 }
 
 void WindowBackend::RestWhileHidden() {

@@ -94,6 +94,7 @@ class WindowBackend : public Backend {
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
+  void EruptionKeyActed(KeyEffect effect, bool fireOn, bool smokeOn) override;
 
  private:
   // The eruption paces itself by cycles; everything before it by the painting's pacer.
