@@ -26,8 +26,10 @@ constexpr const char* DOMAIN = "ugnikalnis";
 // numbers are read the same way in every language.
 class WordsLocale {
  public:
-  WordsLocale() {
-    locale_ = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  // `utf8` makes the character set UTF-8 whatever the environment says, for texts the
+  // C library words itself (its error descriptions) that are wanted in UTF-8.
+  explicit WordsLocale(bool utf8 = false) {
+    locale_ = newlocale(LC_CTYPE_MASK, utf8 ? "C.UTF-8" : "", locale_t{});
     if (!locale_) locale_ = newlocale(LC_CTYPE_MASK, "C", locale_t{});
     if (!locale_) return;
     if (const locale_t both = newlocale(LC_MESSAGES_MASK, "", locale_)) locale_ = both;
@@ -41,6 +43,7 @@ class WordsLocale {
   // Null when not even the C locale could be made (no memory).
   locale_t Get() const { return locale_; }
   const char* Codeset() const { return nl_langinfo_l(CODESET, locale_); }
+  bool InUtf8() const { return std::strcmp(Codeset(), "UTF-8") == 0; }
 
  private:
   locale_t locale_{};
@@ -60,13 +63,14 @@ std::string CatalogueFolder() {
   return CatalogueFolderFor(std::string_view(path, static_cast<std::size_t>(length)));
 }
 
-// `utf8` in the character set `codeset`, or nothing when a character has no place in it.
-std::optional<std::string> Converted(const char* utf8, const char* codeset) {
-  const iconv_t conversion = iconv_open(codeset, "UTF-8");
+// `text` from the character set `from` in the character set `to`, or nothing when a
+// character has no place in it.
+std::optional<std::string> Converted(std::string_view text, const char* from, const char* to) {
+  const iconv_t conversion = iconv_open(to, from);
   if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string converted;
-  char* in = const_cast<char*>(utf8);
-  std::size_t inLeft = std::strlen(utf8);
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
   char buffer[256];
   bool complete = true;
   while (inLeft > 0) {
@@ -87,6 +91,31 @@ std::optional<std::string> Converted(const char* utf8, const char* codeset) {
   iconv_close(conversion);
   if (!complete) return std::nullopt;
   return converted;
+}
+
+// The catalogue's text for `english` in the language of `words`, or `english`.
+std::string Looked(const WordsLocale& words, const char* english) {
+  // gettext reads the language from the calling thread's locale.
+  const locale_t previous = uselocale(words.Get());
+  std::string looked = dgettext(DOMAIN, english);
+  uselocale(previous);
+  return looked;
+}
+
+// Whether the program speaks the language of `words`: it has a catalogue for it, and
+// the terminal's character set has every letter of the language. Where it has not, the
+// language is not spoken at all, in the window neither, so that a run speaks one
+// language everywhere and never drops letters.
+bool Spoken(const WordsLocale& words) {
+  constexpr const char* LETTERS = "(the letters of the language beyond A to Z)";
+  const locale_t previous = uselocale(words.Get());
+  // Translators: every letter your language writes beyond the English A to Z, small and
+  // capital, and nothing else (Lithuanian: "ąčęėįšųūž ĄČĘĖĮŠŲŪŽ"). The program speaks
+  // your language only where the terminal's character set has all of them.
+  const std::string letters = dgettext(DOMAIN, "(the letters of the language beyond A to Z)");
+  uselocale(previous);
+  if (letters == LETTERS) return false;
+  return words.InUtf8() || Converted(letters, "UTF-8", words.Codeset()).has_value();
 }
 #endif
 
@@ -116,26 +145,47 @@ std::string Translate(const char* english, Charset charset) {
 #if UGNIKALNIS_TRANSLATION
   const WordsLocale words;
   if (!words.Get()) return english;
-  // gettext reads the language from the calling thread's locale.
-  const locale_t previous = uselocale(words.Get());
-  const std::string translated = dgettext(DOMAIN, english);
-  uselocale(previous);
-  if (translated == english || charset == Charset::Utf8) return translated;
-  const char* codeset = words.Codeset();
-  if (std::strcmp(codeset, "UTF-8") == 0) return translated;
-  return Converted(translated.c_str(), codeset).value_or(english);
+  const std::string translated = Looked(words, english);
+  if (translated == english || !Spoken(words)) return english;
+  if (words.InUtf8() || charset == Charset::Utf8) return translated;
+  // A text with a sign the set lacks (a dash, say) stays English alone.
+  return Converted(translated, "UTF-8", words.Codeset()).value_or(english);
 #else
   static_cast<void>(charset);
   return english;
 #endif
 }
 
-std::string ErrorText(int error) {
+std::string ErrorText(int error, Charset charset) {
 #if UGNIKALNIS_TRANSLATION
+  // In the language the program speaks: the C library may speak languages the
+  // program does not, and a line is in one language.
   const WordsLocale words;
-  if (words.Get()) return strerror_l(error, words.Get());
+  const WordsLocale utf8Words(true);
+  if (words.Get() && utf8Words.Get() && Spoken(words)) {
+    const std::string text = strerror_l(error, utf8Words.Get());
+    if (words.InUtf8() || charset == Charset::Utf8) return text;
+    if (auto converted = Converted(text, "UTF-8", words.Codeset())) return *std::move(converted);
+  }
+  if (const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t{})) {
+    const std::string text = strerror_l(error, english);
+    freelocale(english);
+    return text;
+  }
+#else
+  static_cast<void>(charset);
 #endif
   return std::strerror(error);
+}
+
+std::string ForTerminal(std::string_view utf8) {
+#if UGNIKALNIS_TRANSLATION
+  const WordsLocale words;
+  if (words.Get() && !words.InUtf8()) {
+    if (auto converted = Converted(utf8, "UTF-8", words.Codeset())) return *std::move(converted);
+  }
+#endif
+  return std::string(utf8);
 }
 
 std::string TranslateFormat(const char* pattern, std::initializer_list<std::string_view> values, Charset charset) {

@@ -5,8 +5,13 @@
 // the locale (LC_ALL over LC_MESSAGES over LANG, and LANGUAGE's list). The picture's own
 // texts never pass through here: they are the same in every locale.
 //
-// Every English text is written once, as the argument of Translate or TranslateFormat,
-// so that the catalogue's template can be collected from the sources.
+// Every English text is written once, as the argument of Translate or TranslateFormat
+// (or of SafeFile's Note, which translates its own), so that the catalogue's template
+// can be collected from the sources (tools/update-translations).
+//
+// A language is spoken only where its catalogue is installed and the locale's character
+// set holds every letter of it; elsewhere the run speaks English throughout, in the
+// window too, so that no line mixes two languages or loses letters.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,14 +31,19 @@ void StartTranslation();
 // build tree and in every installed prefix.
 std::string CatalogueFolderFor(std::string_view programPath);
 
-// The text in the locale's language, in `charset`; the English text where there is no
-// translation, or where the translation cannot be written in the locale's character set
-// (no language is ever shown half in question marks).
+// The text in the locale's language, in `charset`; the English text where the language
+// is not spoken or has no translation of it, or where this text holds a sign the
+// locale's character set lacks.
 std::string Translate(const char* english, Charset charset = Charset::Locale);
 
-// The C library's description of the error number `error`, in the person's language and
-// character set (English where the C library has no translation).
-std::string ErrorText(int error);
+// The C library's description of the error number `error`, in the person's language,
+// as Translate gives a text (English where the C library has no translation).
+std::string ErrorText(int error, Charset charset = Charset::Locale);
+
+// A line made of UTF-8 texts (Charset::Utf8 translations, ErrorText in UTF-8 and names
+// as the file system has them) in the terminal's character set; unchanged where the
+// set cannot carry it, as such a line was before any translation.
+std::string ForTerminal(std::string_view utf8);
 
 // A text with values put in: `pattern` holds %s for each value in order, or %1$s, %2$s,
 // ... where a language puts them in another order, and %% for a percent sign. The

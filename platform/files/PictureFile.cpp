@@ -10,6 +10,7 @@
 
 #include "platform/Display.h"
 #include "platform/ShownScreen.h"
+#include "platform/Translation.h"
 #include "platform/files/SafeFile.h"
 
 namespace {
@@ -106,14 +107,14 @@ bool WriteNewPng(const PixelGrid& pixels, const Palette& palette, const std::str
 bool PngAvailable() { return false; }
 
 bool WritePng(const Display& /*display*/, const std::string& /*path*/, std::string* reason) {
-  if (reason) *reason = "this build writes no PNG";
+  if (reason) *reason = Translate("this build writes no PNG", Charset::Utf8);
   return false;
 }
 
 bool WriteNewPng(const PixelGrid& /*pixels*/, const Palette& /*palette*/, const std::string& path,
                  std::string& written, std::string* reason) {
   written = path;
-  if (reason) *reason = "this build writes no PNG";
+  if (reason) *reason = Translate("this build writes no PNG", Charset::Utf8);
   return false;
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Translation.h"
+
 namespace {
 
 // Short enough that the temporary's name fits wherever the target's does.
@@ -233,7 +235,7 @@ void SafeFile::Fail() {
 }
 
 void SafeFile::Note(int error, const char* otherwise) {
-  if (failure_.empty()) failure_ = error != 0 ? std::strerror(error) : otherwise;
+  if (failure_.empty()) failure_ = error != 0 ? ErrorText(error, Charset::Utf8) : Translate(otherwise, Charset::Utf8);
 }
 
 bool SafeFile::Commit() {
@@ -294,7 +296,7 @@ bool SafeFile::Commit() {
 std::string ReplacingRefused(const std::string& path) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) == 0) return {};
-  return errno != 0 ? std::strerror(errno) : "it may not be written";
+  return errno != 0 ? ErrorText(errno, Charset::Utf8) : Translate("it may not be written", Charset::Utf8);
 }
 
 namespace {

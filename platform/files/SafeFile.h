@@ -49,10 +49,12 @@ class SafeFile {
   bool Commit();
   // The target, and once committed with a free name the name the file took.
   const std::string& Path() const { return path_; }
-  // Why the file could not be written, in a few words ("No space left on device").
+  // Why the file could not be written, in a few words ("No space left on device"), in
+  // the reader's language and in UTF-8 (platform/Translation.h).
   const std::string& Failure() const { return failure_; }
 
  private:
+  // `otherwise` is English, translated here; the catalogue's template collects Note's texts.
   void Note(int error, const char* otherwise);
   // A file in the target's folder with no name yet, or -1 where there can be none.
   int OpenUnnamed(mode_t mode) const;

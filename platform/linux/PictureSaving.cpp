@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/Translation.h"
 #include "platform/files/PictureFile.h"
 
 namespace {
@@ -38,14 +39,15 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-      reason = "cannot make " + part + ": " + std::strerror(errno);
+      const int error = errno;
+      reason = TranslateFormat("cannot make %s: %s", {part, ErrorText(error, Charset::Utf8)}, Charset::Utf8);
       return false;
     }
     if (slash == std::string::npos) break;
   }
   struct stat status{};
   if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    reason = folder + " is not a folder";
+    reason = TranslateFormat("%s is not a folder", {folder}, Charset::Utf8);
     return false;
   }
   return true;
@@ -128,7 +130,7 @@ SavedPicture SavePicture(const PictureToSave& picture) {
   SavedPicture result;
   const PicturePlaces& places = picture.places;
   if (!places.home.starts_with('/')) {
-    result.reason = "HOME is not set to a folder";
+    result.reason = Translate("HOME is not set to a folder", Charset::Utf8);
     return result;
   }
   const std::string config = places.configHome.starts_with('/') ? places.configHome : places.home + "/.config";

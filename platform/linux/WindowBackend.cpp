@@ -21,6 +21,7 @@
 #include "platform/linux/Signals.h"
 #include "platform/linux/TitleBar.h"
 #include "platform/linux/VideoDrivers.h"
+#include "platform/linux/WaylandPlacement.h"
 #include "platform/linux/WindowIcon.h"
 #include "platform/linux/WindowOutput.h"
 #include "platform/linux/WindowTitle.h"
@@ -202,6 +203,10 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   }
   output_.emplace(window_);
   if (!output_->Surface()) return Reason(Translate("cannot draw in the window"));
+  if (!foreign_ && placement == Placement::FullScreen && !fullScreen_) {
+    FullScreenWherePlaced(window_, *output_);
+    fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
   eventWait_.Watch(window_);
 
   SDL_DisplayMode mode{};
@@ -226,7 +231,13 @@ bool WindowBackend::CreateOwnWindow(bool fullScreen) {
   // pointer. A Wayland client cannot know where the pointer is; there the compositor
   // chooses.
   const std::optional<Rectangle> monitor = OnX11() ? MonitorOfPointer() : std::nullopt;
-  if (fullScreen) {
+  if (fullScreen && PlacedBeforeFullScreen()) {
+    // Made full screen once the compositor has placed it (Open).
+    fullScreen_ = false;
+    const SDL_Point size = WindowSize(0, std::nullopt);
+    window_ = SDL_CreateWindow(PROGRAM_NAME, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  } else if (fullScreen) {
     // Opened over the whole display, so that it is full screen even where no window
     // manager carries out the full-screen request (a bare X session).
     SDL_Rect desktop{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -653,10 +664,12 @@ void WindowBackend::TellSaved() {
   for (const SaveOutcome& outcome : saver_.TakeOutcomes()) {
     if (!outcome.saved) {
       // The picture goes on; only this one is not kept.
+      // The reason and the path are UTF-8, as the note beside the picture shows them.
       const std::string message =
-          outcome.path.empty() ? TranslateFormat("cannot save the picture: %s", {outcome.reason})
-                               : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason});
-      std::fprintf(stderr, "ugnikalnis: %s\n", message.c_str());
+          outcome.path.empty()
+              ? TranslateFormat("cannot save the picture: %s", {outcome.reason}, Charset::Utf8)
+              : TranslateFormat("cannot save the picture as %s: %s", {outcome.path, outcome.reason}, Charset::Utf8);
+      std::fprintf(stderr, "ugnikalnis: %s\n", ForTerminal(message).c_str());
       ShowCaption(note_, TranslateFormat("Not saved: %s", {outcome.reason}, Charset::Utf8), SAVE_NOTE_SECONDS,
                   SAVE_NOTE_SECONDS);
       continue;

@@ -52,9 +52,12 @@ const char* ReasonName(StopReason reason) {
 using PictureWriter = bool (*)(const Display&, const std::string&, std::string*);
 
 void CannotWrite(const std::string& path, const std::string& reason) {
+  // The writers' reasons are UTF-8.
   const std::string message = TranslateFormat(
-      "cannot write %s: %s", {ShownArgument(path), reason.empty() ? Translate("the file could not be written") : reason});
-  std::fprintf(stderr, "ugnikalnis-headless: %s\n", message.c_str());
+      "cannot write %s: %s",
+      {ShownArgument(path), reason.empty() ? Translate("the file could not be written", Charset::Utf8) : reason},
+      Charset::Utf8);
+  std::fprintf(stderr, "ugnikalnis-headless: %s\n", ForTerminal(message).c_str());
 }
 
 // Two outputs writing one file would leave only the later: "--png and --gif name one
