@@ -115,7 +115,7 @@ SDL_Point WindowSize(int displayIndex, const std::optional<Rectangle>& monitor) 
   // A Wayland compositor tells no usable area, only the output's, and the window's own
   // title bar comes on top of its size: a window as tall as the output would be cut
   // down by the compositor, and stay cut when it goes back to full screen.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") usable.h -= WAYLAND_FRAME_ALLOWANCE;
+  if (!DrawsThroughX11()) usable.h -= WAYLAND_FRAME_ALLOWANCE;
   const ScreenFit fit = FitScreen(usable.w, usable.h, ScaleMode::Whole);
   return {std::max(fit.width, MINIMUM_WINDOW_WIDTH), std::max(fit.height, MINIMUM_WINDOW_HEIGHT)};
 }
@@ -130,8 +130,6 @@ int DisplayHolding(const std::optional<Rectangle>& monitor) {
   }
   return 0;
 }
-
-bool OnX11() { return std::string_view(SDL_GetCurrentVideoDriver()) == "x11"; }
 
 // A window of `size` in the middle of the monitor, or of the display where the monitor
 // is unknown.
@@ -191,7 +189,7 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   // changed travels; SDL would otherwise show it through a GL texture, redrawn whole
   // every time and on a machine without a graphics driver rasterised on the processor.
   // Elsewhere that texture is the only way to show a surface.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (DrawsThroughX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
@@ -230,7 +228,7 @@ bool WindowBackend::CreateOwnWindow(bool fullScreen) {
   // The picture opens where the person is looking: on the monitor that holds the
   // pointer. A Wayland client cannot know where the pointer is; there the compositor
   // chooses.
-  const std::optional<Rectangle> monitor = OnX11() ? MonitorOfPointer() : std::nullopt;
+  const std::optional<Rectangle> monitor = DrawsThroughX11() ? MonitorOfPointer() : std::nullopt;
   if (fullScreen && PlacedBeforeFullScreen()) {
     // Made full screen once the compositor has placed it (Open).
     fullScreen_ = false;
