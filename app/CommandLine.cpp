@@ -43,6 +43,13 @@ std::string Mistake(const ScanMistake& mistake) {
   return TranslateFormat("unknown option '%s'", {argument});
 }
 
+// The mistake of a value that is neither of an option's two words.
+std::string NeitherWord(std::string_view option, std::string_view first, std::string_view second,
+                        std::string_view value) {
+  // The words of the choice are option values, typed as they are in every language.
+  return TranslateFormat("option '--%s' takes %s or %s, not '%s'", {option, first, second, ShownArgument(value)});
+}
+
 std::optional<std::string> Choice(std::string_view option, std::string_view value, std::string_view yes,
                                   std::string_view no, std::optional<bool>& answer) {
   if (value == yes) {
@@ -50,8 +57,7 @@ std::optional<std::string> Choice(std::string_view option, std::string_view valu
   } else if (value == no) {
     answer = false;
   } else {
-    // The words of the choice are option values, typed as they are in every language.
-    return TranslateFormat("option '--%s' takes %s or %s, not '%s'", {option, yes, no, ShownArgument(value)});
+    return NeitherWord(option, yes, no, value);
   }
   return std::nullopt;
 }
@@ -84,9 +90,7 @@ std::optional<std::string> Take(Parsed& parsed, std::string_view name, std::stri
     return Choice("colours", value, "yes", "no", options.coloursMayChange);
   } else if (name == "scale") {
     const auto mode = ScaleModeNamed(value);
-    if (!mode) {
-      return TranslateFormat("option '--%s' takes %s or %s, not '%s'", {"scale", "whole", "fill", ShownArgument(value)});
-    }
+    if (!mode) return NeitherWord("scale", "whole", "fill", value);
     options.scaleMode = *mode;
   } else if (name == "clock") {
     return TakeClockReading(options, value);

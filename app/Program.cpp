@@ -53,6 +53,7 @@ void Program::AskQuestions() {
   const StartSettings& given = startSettings;
   smoothMoon = given.softMoon ? *given.softMoon : AskedNo(Question::RealMoon, "Ar tikras menulis?(t/n)");
   settings.changeColours = given.coloursMayChange ? *given.coloursMayChange : !AskedNo(Question::ColoursMayChange, "Ar spavas keisti?(t/n)");
+  services.backend.ColoursMayChange(settings.changeColours);
 }
 
 bool Program::AskedNo(Question question, std::string_view text) {

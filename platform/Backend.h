@@ -63,6 +63,10 @@ class Backend {
   // where the picture itself cannot.
   virtual void QuestionWaits(std::optional<Question> /*question*/) {}
 
+  // The second answer is known, asked or given beforehand: whether the fire key may change
+  // the colours. A backend that names the keys says that z does nothing when it may not.
+  virtual void ColoursMayChange(bool /*mayChange*/) {}
+
   // The main sequence is about to run a painting step planned as `step`.
   virtual void PaintingStepBegins(const StepPlan& /*step*/) {}
 

@@ -247,7 +247,7 @@ document.getElementById("save").addEventListener("click", () => {
     setTimeout(() => URL.revokeObjectURL(address), 10000);
     // The page hands the file to the browser and learns no more: whether and where it
     // is saved is the browser's to say, in its own list of downloads.
-    say(news, `Atsisiuntimas pradėtas: ${name}`, `Download started: ${name}`);
+    say(news, "Atsisiuntimas pradėtas", `Download started: ${name}`);
   }, "image/png");
 });
 
@@ -258,10 +258,10 @@ document.getElementById("again").addEventListener("click", () => window.location
 // screen reader.
 const PHASES = {
   question1: ["1 klausimas: ar tikras mėnulis? t – taip, n – ne",
-    "Question 1 of 2: A real moon? t = yes, n = no",
+    "Question 1: A real moon? t = yes, n = no",
     "Klausimas: ar tikras mėnulis? · Question: a real moon?"],
   question2: ["2 klausimas: ar spalvos keisis? t – taip, n – ne",
-    "Question 2 of 2: May the colours change? t = yes, n = no",
+    "Question 2: May the colours change? t = yes, n = no",
     "Klausimas: ar spalvos keisis? · Question: may the colours change?"],
   painting: ["Piešiama; bet kuris klavišas baigia",
     "Painting; any key ends the program",

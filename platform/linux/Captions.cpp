@@ -7,8 +7,9 @@
 
 namespace {
 
+// The font's size (Font.h): a row byte is eight pixels.
 constexpr int GLYPH_WIDTH = 8;
-constexpr int GLYPH_HEIGHT = 16;
+constexpr int GLYPH_HEIGHT = static_cast<int>(std::tuple_size_v<GlyphRows>);
 // A line narrower than this is no longer worth reading.
 constexpr int FEWEST_COLUMNS = 12;
 constexpr int LARGEST_SCALE = 2;
@@ -78,6 +79,12 @@ std::vector<std::u32string> WrapText(std::u32string_view text, int columns) {
     }
     std::size_t end = text.find(U' ', at);
     if (end == std::u32string_view::npos) end = text.size();
+    // A key and what it does ("n = no") stay on one line where a line holds them: a
+    // reader who finds "n" at a line's end and "= no" under it has to join them again.
+    if (text.substr(end, 3) == U" = " && end + 3 < text.size() && text[end + 3] != U' ') {
+      const std::size_t joined = std::min(text.find(U' ', end + 3), text.size());
+      if (joined - at <= width) end = joined;
+    }
     std::u32string_view word = text.substr(at, end - at);
     at = end;
     if (!line.empty() && line.size() + word.size() > width) finish();

@@ -5,8 +5,7 @@
 #include "platform/KeyCodes.h"
 
 SaveOutcome OutcomeOf(const SavedPicture& saved, const std::string& home) {
-  return {saved.saved, ShownArgument(saved.path.empty() ? std::string() : PathForPeople(saved.path, home)),
-          ShownArgument(saved.reason)};
+  return {saved.saved, ShownArgument(PathForPeople(saved.path, home)), ShownArgument(saved.reason)};
 }
 
 PictureSaver::~PictureSaver() {

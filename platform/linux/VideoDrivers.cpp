@@ -1,6 +1,9 @@
 #include "platform/linux/VideoDrivers.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
+#include <string_view>
 
 std::string VideoDriverOrder(const char* waylandDisplay, const char* runtimeDir) {
   const bool hasRuntimeDir = runtimeDir && *runtimeDir;
@@ -13,6 +16,8 @@ std::string VideoDriverOrder(const char* waylandDisplay, const char* runtimeDir)
   // only a session without X has any use for.
   return hasRuntimeDir ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
 }
+
+bool DrawsThroughX11() { return std::string_view(SDL_GetCurrentVideoDriver()) == "x11"; }
 
 void KeepToTheSessionBus() {
   // An address no library can connect to: nothing is started in its place.

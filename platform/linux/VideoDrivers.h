@@ -12,6 +12,10 @@
 // null when unset.
 std::string VideoDriverOrder(const char* waylandDisplay, const char* runtimeDir);
 
+// Whether the started video system shows the window through X11, rather than Wayland or
+// the console.
+bool DrawsThroughX11();
+
 // Where the session has no message bus, the libraries SDL uses would start one of their
 // own through the X server (dbus-launch), which outlives the program with every
 // service it starts. Called before SDL starts: such a session gets no bus at all.

@@ -54,19 +54,34 @@ constexpr double ALWAYS = std::numeric_limits<double>::infinity();
 std::string PaintingCaption() {
   return Translate("Painting the picture: any key ends the program (F11 and F12 do not)", Charset::Utf8);
 }
-std::string EruptionCaption() {
+// With the second answer no, z leaves the colours as they are: the keys say so rather
+// than promise a fire.
+std::string EruptionCaption(bool coloursMayChange) {
+  if (!coloursMayChange) {
+    return Translate("z = nothing (the colours stay), x = smoke, ? = credit, Esc = end. F1 shows the keys again.",
+                     Charset::Utf8);
+  }
   return Translate("z = fire, x = smoke, ? = credit, Esc = end. F1 shows the keys again.", Charset::Utf8);
 }
+// The credit waits for a key the picture names only in Lithuanian.
+std::string CreditCaption() { return Translate("Any key ends the program", Charset::Utf8); }
 // Every key, in the picture's language and in English; one paragraph a key. A
 // translation keeps the picture's Lithuanian beside its own language.
-std::string HelpText() {
+std::string HelpText(bool coloursMayChange) {
+  // Translators: z's line of the list below, as the second answer left it: keep the
+  // Lithuanian half and put your language in place of the English half.
+  const std::string fireKey = coloursMayChange
+                                  ? Translate("z \u2014 ugnis \u00b7 fire", Charset::Utf8)
+                                  : Translate("z \u2014 nieko, spalvos nesikei\u010dia \u00b7 nothing, the colours stay",
+                                              Charset::Utf8);
   // Translators: keep the Lithuanian half of every line (the picture's language) and put
-  // your language in place of the English half; keep the keys as they are.
-  return Translate(
+  // your language in place of the English half; keep the keys as they are. %s is z's
+  // line, translated on its own.
+  return TranslateFormat(
       "Klavi\u0161ai \u00b7 Keys (F1, Esc: close)\n"
       "t / n \u2014 taip / ne \u00b7 yes / no\n"
       "bet kuris klavi\u0161as pie\u0161iant \u2014 pabaiga \u00b7 any key while painting: end\n"
-      "z \u2014 ugnis \u00b7 fire\n"
+      "%s\n"
       "x \u2014 d\u016bmai \u00b7 smoke\n"
       "? \u2014 autoriai \u00b7 credit\n"
       "Esc \u2014 pabaiga \u00b7 end\n"
@@ -74,7 +89,7 @@ std::string HelpText() {
       "F11, Alt+Enter \u2014 visas ekranas \u00b7 full screen\n"
       "F12 \u2014 i\u0161saugoti paveiksl\u0105 \u00b7 save the picture\n"
       "F1 \u2014 \u0161i pagalba \u00b7 these keys",
-      Charset::Utf8);
+      {fireKey}, Charset::Utf8);
 }
 
 // `what` is already in the reader's words; SDL's own explanation has none but English.
@@ -100,7 +115,7 @@ SDL_Point WindowSize(int displayIndex, const std::optional<Rectangle>& monitor) 
   // A Wayland compositor tells no usable area, only the output's, and the window's own
   // title bar comes on top of its size: a window as tall as the output would be cut
   // down by the compositor, and stay cut when it goes back to full screen.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") usable.h -= WAYLAND_FRAME_ALLOWANCE;
+  if (!DrawsThroughX11()) usable.h -= WAYLAND_FRAME_ALLOWANCE;
   const ScreenFit fit = FitScreen(usable.w, usable.h, ScaleMode::Whole);
   return {std::max(fit.width, MINIMUM_WINDOW_WIDTH), std::max(fit.height, MINIMUM_WINDOW_HEIGHT)};
 }
@@ -115,8 +130,6 @@ int DisplayHolding(const std::optional<Rectangle>& monitor) {
   }
   return 0;
 }
-
-bool OnX11() { return std::string_view(SDL_GetCurrentVideoDriver()) == "x11"; }
 
 // A window of `size` in the middle of the monitor, or of the display where the monitor
 // is unknown.
@@ -176,7 +189,7 @@ std::optional<std::string> WindowBackend::Open(Placement placement, std::uint32_
   // changed travels; SDL would otherwise show it through a GL texture, redrawn whole
   // every time and on a machine without a graphics driver rasterised on the processor.
   // Elsewhere that texture is the only way to show a surface.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (DrawsThroughX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   if (foreign_) {
     if (auto failure = TakeExistingWindow(foreignId)) return failure;
@@ -215,7 +228,7 @@ bool WindowBackend::CreateOwnWindow(bool fullScreen) {
   // The picture opens where the person is looking: on the monitor that holds the
   // pointer. A Wayland client cannot know where the pointer is; there the compositor
   // chooses.
-  const std::optional<Rectangle> monitor = OnX11() ? MonitorOfPointer() : std::nullopt;
+  const std::optional<Rectangle> monitor = DrawsThroughX11() ? MonitorOfPointer() : std::nullopt;
   if (fullScreen && PlacedBeforeFullScreen()) {
     // Made full screen once the compositor has placed it (Open).
     fullScreen_ = false;
@@ -435,7 +448,7 @@ void WindowBackend::ToggleHelp() {
   if (HelpShown()) {
     help_.text.clear();
   } else {
-    ShowCaption(help_, HelpText(), HELP_SECONDS, HELP_SECONDS);
+    ShowCaption(help_, HelpText(coloursMayChange_), HELP_SECONDS, HELP_SECONDS);
   }
 }
 
@@ -676,6 +689,8 @@ void WindowBackend::ShortPause() {
   SleepUntil(Now() + FAILURE_SCREEN_PAUSE_SECONDS);
 }
 
+void WindowBackend::ColoursMayChange(bool mayChange) { coloursMayChange_ = mayChange; }
+
 void WindowBackend::PaintingStepBegins(const StepPlan& step) {
   if (!readingInUse_) {
     readingInUse_ = lastReading_;
@@ -692,7 +707,7 @@ void WindowBackend::EruptionReady() {
   SleepUntil(paintingPacer_.PaintingEnds(Now()));
   phase_ = Phase::Eruption;
   eruptionPacer_.Start(Now());
-  ShowCaption(phaseCaption_, EruptionCaption(), ERUPTION_KEYS_SECONDS, ERUPTION_KEYS_SECONDS);
+  ShowCaption(phaseCaption_, EruptionCaption(coloursMayChange_), ERUPTION_KEYS_SECONDS, ERUPTION_KEYS_SECONDS);
 }
 
 void WindowBackend::BeforeCycleKeyRead(std::uint64_t /*cycle*/) { PumpEvents(); }
@@ -706,6 +721,10 @@ void WindowBackend::AfterCycleKeyRead(std::uint64_t cycle) {
   }
   CountCycle();
   Present();
+}
+
+void WindowBackend::EruptionKeyActed(KeyEffect effect, bool /*fireOn*/, bool /*smokeOn*/) {
+  if (effect == KeyEffect::CreditShown) ShowCaption(phaseCaption_, CreditCaption(), ALWAYS, OVER_PICTURE_SECONDS);
 }
 
 void WindowBackend::RestWhileHidden() {

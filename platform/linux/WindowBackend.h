@@ -89,10 +89,12 @@ class WindowBackend : public Backend {
   float SecondsSinceMidnight(bool waiting) override;
   void ShortPause() override;
   void QuestionWaits(std::optional<Question> question) override;
+  void ColoursMayChange(bool mayChange) override;
   void PaintingStepBegins(const StepPlan& step) override;
   void EruptionReady() override;
   void BeforeCycleKeyRead(std::uint64_t cycle) override;
   void AfterCycleKeyRead(std::uint64_t cycle) override;
+  void EruptionKeyActed(KeyEffect effect, bool fireOn, bool smokeOn) override;
 
  private:
   // The eruption paces itself by cycles; everything before it by the painting's pacer.
@@ -195,6 +197,7 @@ class WindowBackend : public Backend {
   // The reading the landscape was seeded with: the last one before the painting began.
   std::optional<float> readingInUse_;
   std::optional<Question> waiting_;  // the question the title explains
+  bool coloursMayChange_ = true;     // the second answer: whether z does anything
   double savedNoteUntil_ = -1;  // the title says "saved" until then
   PictureSaver saver_;
 

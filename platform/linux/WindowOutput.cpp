@@ -1,9 +1,9 @@
 #include "platform/linux/WindowOutput.h"
 
-#include <string_view>
+#include "platform/linux/VideoDrivers.h"
 
 WindowOutput::WindowOutput(SDL_Window* window)
-    : window_(window), viaTexture_(std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {}
+    : window_(window), viaTexture_(!DrawsThroughX11()) {}
 
 WindowOutput::~WindowOutput() {
   if (texture_) SDL_DestroyTexture(texture_);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST(MainSequence, SecondAnswerDisablesColourChangesOnlyForN) {
     run.program->AskQuestions();
     EXPECT_EQ(run.program->settings.changeColours, !answer.meansNo) << answer.name;
     EXPECT_FALSE(run.program->smoothMoon) << answer.name;
+  }
+}
+
+namespace {
+
+// Keeps what the backend was told of the second answer.
+class HearsColourAnswer : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void ColoursMayChange(bool mayChange) override { told.push_back(mayChange); }
+  std::vector<bool> told;
+};
+
+}  // namespace
+
+TEST(MainSequence, TheBackendIsToldTheSecondAnswerOnceWhetherAskedOrGiven) {
+  struct Case {
+    const char* name;
+    KeyString secondKey;
+    std::optional<bool> given;
+    bool mayChange;
+  };
+  const std::vector<Case> cases = {
+      {"asked, t", KeyString::Character('t'), std::nullopt, true},
+      {"asked, n", KeyString::Character('n'), std::nullopt, false},
+      {"given yes", KeyString::Character('n'), true, true},
+      {"given no", KeyString::Character('t'), false, false},
+  };
+  for (const Case& c : cases) {
+    HearsColourAnswer backend(WithKeys({KeyString::Character('t'), c.secondKey}));
+    Program program(backend, StartSettings{.softMoon = std::nullopt, .coloursMayChange = c.given});
+    program.AskQuestions();
+    EXPECT_EQ(backend.told, std::vector<bool>{c.mayChange}) << c.name;
   }
 }
 

@@ -116,6 +116,11 @@ TEST(Captions, WrapAtSpacesAndBreakWordsLongerThanALine) {
       {U"~/Pictures/ugnikalnis.png", 10, {U"~/Pictures", U"/ugnikalni", U"s.png"}},
       {U"Saved ~/P/abcdefgh", 8, {U"Saved", U"~/P/abcd", U"efgh"}},
       {U"", 10, {U""}},
+      // A key stays with what it does, even where "n" alone would still fit.
+      {U"keistis? t = taip, n = ne", 20, {U"keistis? t = taip,", U"n = ne"}},
+      {U"z = nothing (the colours stay)", 12, {U"z = nothing", U"(the colours", U"stay)"}},
+      {U"a = bc", 4, {U"a =", U"bc"}},
+      {U"x = ", 10, {U"x ="}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.columns), c.lines);
 }
