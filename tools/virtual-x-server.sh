@@ -17,6 +17,8 @@
 #     installed, D-Bus would launch one through the X server (dbus-launch --autolaunch),
 #     a daemon that outlives the test, and a program under strace -f would wait for it.
 #     An address of a kind D-Bus does not know fails at once, and SDL goes on without.
+#   MESA_SHADER_CACHE_DISABLE=true likewise: a compositor or program drawing with OpenGL
+#     would otherwise keep its compiled shaders in the home folder's cache for good.
 # start_virtual_x_server SIZE FOLDER repeat  the same with the keyboard's auto-repeat on,
 #   for tests of keys held down (xdotool keydown ... keyup).
 #
@@ -110,5 +112,6 @@ start_virtual_x_server() {
   fi
   export DISPLAY=":$(head -n1 "$folder/display")"
   export DBUS_SESSION_BUS_ADDRESS=disabled:
+  export MESA_SHADER_CACHE_DISABLE=true
   unset WAYLAND_DISPLAY
 }
