@@ -77,12 +77,14 @@ ends_within() {
 
 # Esc ends the eruption at its next key read; repeated in case the first is lost.
 end_with_escape() {
-  for _ in $(seq 20); do
+  # The eruption reads a key every 50 frames, and a traced program on a loaded core draws
+  # them slowly: Esc is pressed again until the program has gone, for up to a minute.
+  for _ in $(seq 120); do
     running || break
     xdotool key Escape 2>/dev/null || true
     sleep 0.5
   done
-  ends_within 5
+  ends_within 30
 }
 
 # Sets window_x, window_y, window_width, window_height.
