@@ -18,23 +18,18 @@ namespace {
   std::abort();
 }
 
-// Written out again from the key codes, so a slip in the product's table shows.
+// Written out again from the key codes, so a slip in the product's table shows. Tab and
+// the function keys are not among them: the page leaves those to the browser.
 const std::map<std::string, KeyString>& Names() {
-  static const std::map<std::string, KeyString> names = [] {
-    std::map<std::string, KeyString> table = {
-        {"Escape", KeyString::Character(27)},    {"Enter", KeyString::Character(13)},
-        {"Backspace", KeyString::Character(8)},  {"Tab", KeyString::Character(9)},
-        {"ArrowUp", KeyString::Extended(72)},    {"ArrowLeft", KeyString::Extended(75)},
-        {"ArrowRight", KeyString::Extended(77)}, {"ArrowDown", KeyString::Extended(80)},
-        {"Home", KeyString::Extended(71)},       {"End", KeyString::Extended(79)},
-        {"PageUp", KeyString::Extended(73)},     {"PageDown", KeyString::Extended(81)},
-        {"Insert", KeyString::Extended(82)},     {"Delete", KeyString::Extended(83)},
-        {"F12", KeyString::Extended(134)},
-    };
-    for (int f = 1; f <= 10; ++f)
-      table["F" + std::to_string(f)] = KeyString::Extended(static_cast<std::uint8_t>(58 + f));
-    return table;
-  }();
+  static const std::map<std::string, KeyString> names = {
+      {"Escape", KeyString::Character(27)},    {"Enter", KeyString::Character(13)},
+      {"Backspace", KeyString::Character(8)},  {"ArrowUp", KeyString::Extended(72)},
+      {"ArrowLeft", KeyString::Extended(75)},  {"ArrowRight", KeyString::Extended(77)},
+      {"ArrowDown", KeyString::Extended(80)},  {"Home", KeyString::Extended(71)},
+      {"End", KeyString::Extended(79)},        {"PageUp", KeyString::Extended(73)},
+      {"PageDown", KeyString::Extended(81)},   {"Insert", KeyString::Extended(82)},
+      {"Delete", KeyString::Extended(83)},
+  };
   return names;
 }
 
